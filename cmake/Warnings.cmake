@@ -14,3 +14,37 @@ if(MC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# A static library of every .cpp below `dir` (an interface library while the folder is empty).
+function(mc_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    mc_strict(${name})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    set(${name}_KIND PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    set(${name}_KIND INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A GoogleTest executable of every .cpp below `dir`, registered with ctest.
+function(mc_tests name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  mc_strict(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    MC_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+    MC_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-xdg;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
