@@ -1,0 +1,85 @@
+#include "platform/audio/Audio.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace mc {
+
+Audio::Audio(World& world) : world_(world) {
+    auto list = readJsonFile(world.contentDir() + "/sounds/sounds.json");
+    if (list && list.value().is_object())
+        for (auto& [name, entry] : list.value().items())
+            if (entry.is_object() && entry.contains("length") && entry["length"].is_number())
+                lengths_[name] = entry["length"].get<float>();
+}
+
+void Audio::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    world_.trace().emit(paused ? "audio_paused" : "audio_unpaused");
+    if (backend_) backend_->setPaused(paused);
+}
+
+float Audio::clipLength(const std::string& clip) const {
+    auto it = lengths_.find(clip);
+    return it == lengths_.end() ? 1.0f : it->second;
+}
+
+void Audio::update() {
+    if (paused_) return;
+    const float dt = world_.clock().unscaledDeltaTime();
+    for (AudioSource* s : sources_) {
+        if (!s->playing_) continue;
+        if (backend_ && s->voice_ >= 0) {
+            s->playing_ = backend_->isPlaying(s->voice_);
+        } else if (!s->loop) {
+            s->remaining_ -= dt;
+            if (s->remaining_ <= 0.0f) s->playing_ = false;
+        }
+    }
+}
+
+void Audio::attach(AudioSource& s) {
+    if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+}
+
+void Audio::detach(AudioSource& s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end()); }
+
+void AudioSource::describe(ClassBuilder<AudioSource>& c) {
+    c.field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("volume", &AudioSource::volume)
+        .field("playOnEnable", &AudioSource::playOnEnable);
+}
+
+void AudioSource::play() {
+    if (!isActiveAndEnabled()) return;
+    Audio& audio = world().audio();
+    stop();
+    playing_ = true;
+    remaining_ = audio.clipLength(clip);
+    if (audio.backend()) voice_ = audio.backend()->play(clip, loop, volume);
+}
+
+void AudioSource::stop() {
+    Audio& audio = world().audio();
+    if (audio.backend() && voice_ >= 0) audio.backend()->stop(voice_);
+    voice_ = -1;
+    playing_ = false;
+}
+
+bool AudioSource::isPlaying() const { return playing_; }
+
+void AudioSource::onEnable() {
+    world().audio().attach(*this);
+    if (playOnEnable) play();
+}
+
+void AudioSource::onDisable() {
+    stop();
+    world().audio().detach(*this);
+}
+
+}  // namespace mc

@@ -1,0 +1,83 @@
+#pragma once
+// Sound: audio sources on objects and the global listener that can be paused.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace mc {
+
+class World;
+class AudioSource;
+
+/// Plays sounds on a device. The window app gives an SDL_mixer one; without it the game is silent.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    /// Starts `clip` (a name from content/sounds/sounds.json); returns a voice id, or -1.
+    virtual int play(const std::string& clip, bool loop, float volume) = 0;
+    /// Stops a voice.
+    virtual void stop(int voice) = 0;
+    /// True while a voice plays.
+    virtual bool isPlaying(int voice) const = 0;
+    /// Pauses or resumes every voice.
+    virtual void setPaused(bool paused) = 0;
+};
+
+/// The global listener and the sound list. Owned by the world.
+class Audio {
+public:
+    explicit Audio(World& world);
+    /// Uses `backend` (borrowed; null: silent) from now on.
+    void setBackend(AudioBackend* backend) { backend_ = backend; }
+    AudioBackend* backend() const { return backend_; }
+    /// Pauses or resumes all audio; the trace hears changes only.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    /// Length in seconds of a sound of the list (1 when unknown).
+    float clipLength(const std::string& clip) const;
+
+    /// Called once per frame by the world: silent sources count their clips down.
+    void update();
+    void attach(AudioSource& s);
+    void detach(AudioSource& s);
+
+private:
+    World& world_;
+    AudioBackend* backend_ = nullptr;
+    bool paused_ = false;
+    std::map<std::string, float, std::less<>> lengths_;
+    std::vector<AudioSource*> sources_;
+};
+
+/// A sound on an object.
+class AudioSource : public Component {
+public:
+    static void describe(ClassBuilder<AudioSource>& c);
+
+    std::string clip;           ///< sound name
+    bool loop = false;          ///< plays again and again
+    float volume = 1.0f;        ///< 0..1
+    bool playOnEnable = false;  ///< starts whenever the source becomes enabled on an active object
+
+    /// Starts the clip from the beginning.
+    void play();
+    /// Stops it.
+    void stop();
+    /// True while the clip plays.
+    bool isPlaying() const;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Audio;
+    int voice_ = -1;
+    bool playing_ = false;
+    float remaining_ = 0.0f;
+};
+
+}  // namespace mc

@@ -1,0 +1,551 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Behaviour.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/StagedScene.h"
+#include "platform/store/Store.h"
+#include "platform/ui/UiSystem.h"
+
+namespace mc {
+
+namespace {
+// Waits and repeating calls compare sums of float steps; this keeps "exactly due" due.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CONTENT_DIR : s.contentDir),
+                                random_(s.seed) {
+    trace_.clock_ = &clock_;
+    clock_.onScaleChanged = [this](float scale) { trace_.emit("clock_scale", {{"scale", scale}}); };
+    input_.setScreenSize(s.screenWidth, s.screenHeight);
+    if (!s.store) ownStore_ = std::make_unique<Store>(Store::inMemory());
+    store_ = s.store ? s.store : ownStore_.get();
+    if (!s.host) ownHost_ = std::make_unique<RecordingHost>();
+    host_ = s.host ? s.host : ownHost_.get();
+    if (!s.ads) ownAds_ = std::make_unique<LocalAds>();
+    ads_ = s.ads ? s.ads : ownAds_.get();
+    if (!s.analytics) ownAnalytics_ = std::make_unique<LocalAnalytics>();
+    analytics_ = s.analytics ? s.analytics : ownAnalytics_.get();
+    if (auto loaded = Settings::load(std::filesystem::path(contentDir_) / "settings.json"))
+        settings_ = loaded.value();
+    else
+        std::fprintf(stderr, "morphcity: %s\n", loaded.error().describe().c_str());
+    scenes_ = std::make_unique<SceneManager>(*this);
+    audio_ = std::make_unique<Audio>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+}
+
+World::~World() {
+    destroyAllObjects();
+    systems_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void World::frame(float realSeconds) {
+    assert(!inFrame_ && "World::frame is not reentrant");
+    inFrame_ = true;
+    const float real = std::clamp(realSeconds, 0.0f, Clock::kMaxFrameTime);
+    ++clock_.frame_;
+    clock_.unscaledDeltaTime_ = real;
+    clock_.deltaTime_ = real * clock_.timeScale_;
+    clock_.time_ += clock_.deltaTime_;
+    clock_.accumulator_ += clock_.deltaTime_;
+
+    // Input: pointer presses and releases reach the on-screen elements and buttons.
+    ui_->processInput();
+    runPendingStarts();
+
+    while (clock_.accumulator_ + kTimeEpsilon >= Clock::kFixedStep) {
+        clock_.accumulator_ -= Clock::kFixedStep;
+        fixedStep();
+    }
+    if (clock_.accumulator_ < 0.0) clock_.accumulator_ = 0.0;
+
+    runPendingStarts();
+    forEachBehaviour([](Behaviour& b) { b.onUpdate(); });
+    runSequences();
+    runRepeating();
+    runDelayedDestroys();
+    for (auto& s : systems_) s->animate(*this, clock_.deltaTime());
+    audio_->update();
+    forEachBehaviour([](Behaviour& b) { b.onLateUpdate(); });
+    for (auto& s : systems_) s->render(*this);
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void World::fixedStep() {
+    clock_.inFixedStep_ = true;
+    runPendingStarts();
+    forEachBehaviour([](Behaviour& b) { b.onFixedUpdate(); });
+    for (auto& s : systems_) s->physicsStep(*this, Clock::kFixedStep);
+    clock_.inFixedStep_ = false;
+}
+
+void World::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+    // Behaviours added during the walk wait for the next one; removals happen at the end of frame.
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        guarded([&] { fn(*b); }, b->typeName());
+    }
+}
+
+void World::guarded(const std::function<void()>& fn, std::string_view what) {
+    try {
+        fn();
+    } catch (const MissingReference&) {
+        // A missing reference ends the call quietly; the next frame runs normally.
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(), e.what());
+    }
+}
+
+void World::queueStart(Behaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    startQueue_.push_back(&b);
+}
+
+void World::runPendingStarts() {
+    // Starts queued by other starts run in the same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
+        if (!b) continue;
+        if (!b->isActiveAndEnabled()) continue;  // stays queued until it is enabled and active
+        startQueue_[i] = nullptr;
+        b->startQueued_ = false;
+        b->started_ = true;
+        guarded([b] { b->onStart(); }, b->typeName());
+    }
+    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timed sequences
+
+void World::startSequence(Behaviour& b, std::string name, Task task) {
+    if (!task) return;
+    if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
+    auto seq = std::make_unique<Sequence>(Sequence{&b, std::move(name), task.release()});
+    Sequence& s = *seq;
+    sequences_.push_back(std::move(seq));
+    resume(s);
+}
+
+void World::resume(Sequence& s) {
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    if (s.handle.done() || s.stop) {
+        s.handle.destroy();
+        s.handle = {};
+        return;
+    }
+    WaitState& w = s.handle.promise().wait;
+    w.frame = clock_.frameCount();
+    if (w.kind == WaitState::Kind::Seconds) w.until = clock_.time() + w.seconds;
+}
+
+void World::runSequences() {
+    const std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Sequence& s = *sequences_[i];
+        if (!s.handle) continue;
+        const WaitState& w = s.handle.promise().wait;
+        if (w.frame >= clock_.frameCount()) continue;
+        if (w.kind == WaitState::Kind::Seconds && clock_.time() + kTimeEpsilon < w.until) continue;
+        resume(s);
+    }
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->handle; }),
+                     sequences_.end());
+}
+
+void World::stopSequences(Behaviour& b, std::string_view name) {
+    for (auto& s : sequences_) {
+        if (!s->handle || s->owner != &b || s->name != name) continue;
+        s->stop = true;
+        if (!s->running) {
+            s->handle.destroy();
+            s->handle = {};
+        }
+    }
+}
+
+void World::stopAllSequences(Behaviour& b) {
+    for (auto& s : sequences_) {
+        if (!s->handle || s->owner != &b) continue;
+        s->stop = true;
+        if (!s->running) {
+            s->handle.destroy();
+            s->handle = {};
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repeating calls
+
+void World::addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) {
+    if (!b.object().activeInHierarchy()) return;
+    if (!b.typeInfo().method(method)) {
+        std::fprintf(stderr, "morphcity: %s has no method '%.*s' to call\n", b.typeName().c_str(),
+                     static_cast<int>(method.size()), method.data());
+        return;
+    }
+    repeating_.push_back(Repeating{&b, std::string(method), clock_.time() + std::max(0.0f, firstDelay),
+                                   std::max(0.0f, period)});
+}
+
+void World::cancelRepeating(Behaviour& b, std::string_view method) {
+    for (auto& r : repeating_)
+        if (r.owner == &b && r.method == method) r.cancelled = true;
+}
+
+bool World::isRepeating(const Behaviour& b, std::string_view method) const {
+    return std::any_of(repeating_.begin(), repeating_.end(),
+                       [&](const Repeating& r) { return !r.cancelled && r.owner == &b && r.method == method; });
+}
+
+void World::runRepeating() {
+    const std::size_t n = repeating_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Calls may add streams (and so move the vector); index afresh each time.
+        int guard = 0;
+        while (!repeating_[i].cancelled && clock_.time() + kTimeEpsilon >= repeating_[i].next && guard++ < 1000) {
+            Behaviour* owner = repeating_[i].owner;
+            const std::string method = repeating_[i].method;
+            if (repeating_[i].period <= 0.0f)
+                repeating_[i].cancelled = true;
+            else
+                repeating_[i].next += repeating_[i].period;
+            call(*owner, method);
+        }
+    }
+    repeating_.erase(std::remove_if(repeating_.begin(), repeating_.end(), [](const Repeating& r) { return r.cancelled; }),
+                     repeating_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls by name
+
+bool World::call(Component& component, std::string_view method, const CallArg& arg) {
+    const MethodInfo* m = component.typeInfo().method(method);
+    if (!m) return false;
+    guarded([&] { m->call(component, arg); }, component.typeName() + "." + std::string(method));
+    return true;
+}
+
+void World::call(const Call& binding) {
+    Object* target = binding.target.get();
+    if (!target) return;
+    Component* c = target->getByName(binding.component);
+    if (!c) return;
+    call(*c, binding.method, binding.arg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+Object& World::createObject(std::string name, Object* parent) {
+    auto o = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *o;
+    std::vector<std::unique_ptr<Object>> list;
+    list.push_back(std::move(o));
+    adopt(std::move(list), {&ref});
+    if (parent) ref.setParent(parent, false);
+    return ref;
+}
+
+void World::adopt(std::vector<std::unique_ptr<Object>> objects, const std::vector<Object*>& roots) {
+    for (auto& o : objects) {
+        o->live_ = true;
+        o->id_ = nextObjectId();
+        objects_.push_back(std::move(o));
+    }
+    for (Object* r : roots) {
+        if (!r->parent_) roots_.push_back(r);
+        r->refreshActive(r->parent_ ? r->parent_->activeInHierarchy_ : true);
+    }
+    // Creation runs after every object of the batch is in place, so references resolve.
+    for (Object* r : roots) createTree(*r);
+}
+
+void World::createTree(Object& o) {
+    if (!o.activeInHierarchy_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) runComponentCreate(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) createTree(*o.children_[i]);
+}
+
+void World::runComponentCreate(Component& c) {
+    if (c.created_) {
+        if (c.enabled_) runEnable(c);
+        return;
+    }
+    c.created_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    guarded([&] { c.onCreate(); }, c.typeName());
+    // onCreate may have deactivated the object.
+    if (c.enabled_ && c.object().activeInHierarchy()) runEnable(c);
+}
+
+void World::runEnable(Component& c) {
+    if (c.enableHeard_) return;
+    c.enableHeard_ = true;
+    guarded([&] { c.onEnable(); }, c.typeName());
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) queueStart(*b);
+}
+
+void World::runDisable(Component& c) {
+    if (!c.enableHeard_) return;
+    c.enableHeard_ = false;
+    guarded([&] { c.onDisable(); }, c.typeName());
+}
+
+void World::componentAdded(Object& o, Component& c) {
+    if (o.live_ && o.activeInHierarchy_) runComponentCreate(c);
+}
+
+void World::componentEnabledChanged(Component& c) {
+    Object& o = c.object();
+    if (!o.live_ || !o.activeInHierarchy_ || !c.created_) return;
+    if (c.enabled_)
+        runEnable(c);
+    else
+        runDisable(c);
+}
+
+void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
+    if (!o.live_) return;
+    trace_.emit(o.activeSelf_ ? "activated" : "deactivated", {{"path", o.path()}});
+    if (wasActiveInHierarchy == o.activeInHierarchy_) return;
+    // Walk the subtree whose activity in the hierarchy changed with the object.
+    std::function<void(Object&)> walk = [&](Object& x) {
+        if (o.activeInHierarchy_) {
+            if (!x.activeInHierarchy_) return;
+            for (std::size_t i = 0; i < x.components_.size(); ++i) runComponentCreate(*x.components_[i]);
+        } else {
+            if (!x.activeSelf_ && &x != &o) return;  // was inactive already
+            for (std::size_t i = 0; i < x.components_.size(); ++i) {
+                Component& c = *x.components_[i];
+                if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+                    stopAllSequences(*b);
+                    for (auto& r : repeating_)
+                        if (r.owner == b) r.cancelled = true;
+                }
+                runDisable(c);
+            }
+        }
+        for (std::size_t i = 0; i < x.children_.size(); ++i) walk(*x.children_[i]);
+    };
+    walk(o);
+}
+
+Object& World::instantiate(const Object& source, Object* parent) {
+    StagedScene staged = StagedScene::copyOf(source, *this);
+    Object* root = staged.roots.front();
+    root->parent_ = nullptr;
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    adopt(std::move(staged.objects), staged.roots);
+    return *root;
+}
+
+Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent) {
+    StagedScene staged = StagedScene::copyOf(source, *this);
+    Object* root = staged.roots.front();
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    // Place before creation, so that the copy's behaviours see their pose from the start.
+    root->setPosition(position);
+    root->setRotation(rotation);
+    adopt(std::move(staged.objects), staged.roots);
+    return *root;
+}
+
+void World::destroy(Object& object, float delay) {
+    if (object.destroyPending_) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({Ref<Object>(&object), clock_.time() + delay});
+        return;
+    }
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void World::runDelayedDestroys() {
+    for (auto& d : delayedDestroys_) {
+        Object* o = d.object.get();
+        if (o && clock_.time() + kTimeEpsilon >= d.at) {
+            destroy(*o);
+            d.object = nullptr;
+        }
+    }
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) { return !d.object; }),
+                           delayedDestroys_.end());
+}
+
+void World::removeObject(Object& o) {
+    // Children first leave with their parent.
+    while (!o.children_.empty()) removeObject(*o.children_.back());
+    if (o.activeInHierarchy_) {
+        for (auto& c : o.components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopAllSequences(*b);
+            runDisable(*c);
+        }
+    }
+    for (auto& c : o.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            stopAllSequences(*b);
+            for (auto& r : repeating_)
+                if (r.owner == b) r.cancelled = true;
+            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        if (c->created_) guarded([&] { c->onDestroy(); }, c->typeName());
+        c->life_.reset();
+    }
+    if (o.parent_) {
+        auto& sib = o.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+    }
+    o.parent_ = nullptr;
+    o.life_.reset();
+    o.live_ = false;
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
+    if (it != objects_.end()) it->reset();
+}
+
+void World::endOfFrame() {
+    // Destructions asked for during removal (from onDisable or onDestroy) run in the same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = destroyQueue_[i];
+        // Skip objects already removed with a parent earlier in the queue.
+        bool alive = std::any_of(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
+        if (alive) removeObject(*o);
+    }
+    destroyQueue_.clear();
+    compact();
+    scenes_->endOfFrame();
+}
+
+void World::compact() {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->handle; }),
+                     sequences_.end());
+}
+
+void World::destroyAllObjects() {
+    while (!roots_.empty()) removeObject(*roots_.back());
+    compact();
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+    repeating_.clear();
+}
+
+void World::replaceScene(StagedScene staged, int buildIndex, const std::string& name) {
+    destroyAllObjects();
+    for (auto& s : systems_) s->sceneChanging(*this);
+    ui_->sceneChanging();
+    clock_.sceneLoadTime_ = clock_.time_;
+    trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
+    adopt(std::move(staged.objects), staged.roots);
+}
+
+Object* World::findPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Object* r : roots_) {
+        if (r->name() != head) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* found = r->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Object* World::findObject(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        Object* o = findPath(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy() && o->name() == nameOrPath) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::allObjects() const {
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+void World::openAddress(Address a) {
+    const std::string& url = settings_.address(a);
+    trace_.emit("address_opened", {{"url", url}});
+    if (url.rfind("https://", 0) != 0) {
+        std::fprintf(stderr, "morphcity: refusing to open a non-https address\n");
+        return;
+    }
+    host_->openUrl(url);
+}
+
+void World::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    trace_.emit("quit");
+    host_->quit();
+}
+
+void World::setKeepScreenOn(bool on) {
+    trace_.emit("keep_screen_on", {{"on", on}});
+    host_->setKeepScreenOn(on);
+}
+
+void World::adsInitialise(bool consent) {
+    trace_.emit("ads_initialise", {{"consent", consent}});
+    ads_->initialise(consent);
+}
+
+void World::adsShowRewardedVideo(int placement) {
+    trace_.emit("ads_show_rewarded_video", {{"placement", placement}});
+    ads_->showRewardedVideo(placement);
+}
+
+void World::deliverReward() {
+    trace_.emit("ads_reward");
+    ui_->deliverReward();
+}
+
+void World::analyticsInitialise() {
+    trace_.emit("analytics_initialise");
+    analytics_->initialise();
+}
+
+void World::log(const std::string& line) {
+    trace_.emit("log", {{"line", line}});
+    if (logSink) logSink(line);
+}
+
+}  // namespace mc

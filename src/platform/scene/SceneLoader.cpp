@@ -1,0 +1,250 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Reflection.h"
+
+namespace mc {
+
+Result<nlohmann::json> readJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return DataError{path, "", "", "cannot be read"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return DataError{path, "", "", std::string("is not valid JSON: ") + e.what()};
+    }
+}
+
+namespace {
+
+// A layer of field values for one component, read in the context of one file.
+struct FieldLayer {
+    const nlohmann::json* fields;
+    Object* base;  // relative paths start here; null: at the scene's roots
+    std::string file;
+    std::string objectPath;  // for errors, relative to the file
+};
+
+struct PendingComponent {
+    Component* component;
+    std::vector<FieldLayer> layers;
+};
+
+struct Builder {
+    World& world;
+    const std::string& contentDir;
+    StagedScene& out;
+    std::vector<PendingComponent> pending;
+    std::vector<std::string> pieceStack;  // guards against a piece placing itself
+
+    std::optional<DataError> object(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
+                                    const std::string& relPath, Object** made);
+    std::optional<DataError> piece(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
+                                   const std::string& relPath, Object** made);
+    std::optional<DataError> resolve();
+};
+
+std::optional<DataError> readVec3(const nlohmann::json& j, const char* key, Vec3& out, const std::string& file,
+                                  const std::string& path) {
+    if (!j.contains(key)) return std::nullopt;
+    Vec3 v{0.0f};
+    if (auto err = FieldCodec<Vec3>::read(v, j[key], {})) return DataError{file, path, key, *err};
+    out = v;
+    return std::nullopt;
+}
+
+std::optional<DataError> applyObjectProps(const nlohmann::json& j, Object& o, const std::string& file,
+                                          const std::string& path) {
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) return DataError{file, path, "tag", "must be a string"};
+        o.setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            return DataError{file, path, "layer", "must be a whole number from 0 to 31"};
+        o.setLayer(j["layer"].get<int>());
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) return DataError{file, path, "active", "must be true or false"};
+        o.setActive(j["active"].get<bool>());
+    }
+    Vec3 p = o.localPosition(), r = o.localEulerAngles(), s = o.localScale();
+    if (auto e = readVec3(j, "position", p, file, path)) return e;
+    if (auto e = readVec3(j, "scale", s, file, path)) return e;
+    if (j.contains("rotation")) {
+        if (auto e = readVec3(j, "rotation", r, file, path)) return e;
+        o.setLocalEulerAngles(r);
+    }
+    o.setLocalPosition(p);
+    o.setLocalScale(s);
+    return std::nullopt;
+}
+
+std::string joinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+std::optional<DataError> Builder::object(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
+                                         const std::string& relPath, Object** made) {
+    if (!j.is_object()) return DataError{file, relPath, "", "an object must be a JSON object"};
+    if (j.contains("piece")) return piece(j, parent, base, file, relPath, made);
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
+        j["name"].get<std::string>().find('/') != std::string::npos)
+        return DataError{file, relPath, "name", "every object needs a name without '/'"};
+    const std::string name = j["name"].get<std::string>();
+    const std::string path = joinPath(relPath, name);
+    static const std::set<std::string> known{"name",     "tag",   "layer",      "active",  "position",
+                                             "rotation", "scale", "components", "children"};
+    for (auto& [k, v] : j.items())
+        if (!known.count(k)) return DataError{file, path, k, "unknown key"};
+
+    auto owned = std::make_unique<Object>(world, name);
+    Object* o = owned.get();
+    out.objects.push_back(std::move(owned));
+    if (parent) o->setParent(parent, false);
+    if (made) *made = o;
+    if (auto e = applyObjectProps(j, *o, file, path)) return e;
+
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) return DataError{file, path, "components", "must be an array"};
+        for (const auto& c : j["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                return DataError{file, path, "components", "each component needs a \"type\""};
+            const std::string type = c["type"].get<std::string>();
+            Component* comp = o->addByName(type);
+            if (!comp) return DataError{file, path, type, "unknown component class"};
+            pending.push_back({comp, {{&c, base, file, path}}});
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) return DataError{file, path, "children", "must be an array"};
+        for (const auto& c : j["children"])
+            if (auto e = object(c, o, base, file, path, nullptr)) return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
+                                        const std::string& relPath, Object** made) {
+    if (!j["piece"].is_string()) return DataError{file, relPath, "piece", "must be a piece name"};
+    const std::string name = j["piece"].get<std::string>();
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos)
+        return DataError{file, relPath, "piece", "'" + name + "' is not a piece name"};
+    for (const auto& p : pieceStack)
+        if (p == name) return DataError{file, relPath, "piece", "piece '" + name + "' places itself"};
+    const std::string pieceFile = contentDir + "/scenes/pieces/" + name + ".json";
+    auto parsed = readJsonFile(pieceFile);
+    if (!parsed) return parsed.error();
+    const nlohmann::json& pj = parsed.value();
+    if (!pj.is_object() || !pj.contains("object")) return DataError{pieceFile, "", "object", "a piece needs one \"object\""};
+
+    pieceStack.push_back(name);
+    Object* root = nullptr;
+    // The piece's own file: its paths start at its root, which does not exist yet; the root is
+    // patched in as the base below once it is made.
+    const std::size_t firstPending = pending.size();
+    if (auto e = object(pj["object"], parent, nullptr, pieceFile, "", &root)) {
+        pieceStack.pop_back();
+        return e;
+    }
+    pieceStack.pop_back();
+    for (std::size_t i = firstPending; i < pending.size(); ++i)
+        for (auto& layer : pending[i].layers)
+            if (layer.file == pieceFile && layer.base == nullptr) layer.base = root;
+    if (made) *made = root;
+
+    const std::string placedName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : root->name();
+    if (placedName.empty() || placedName.find('/') != std::string::npos)
+        return DataError{file, relPath, "name", "every object needs a name without '/'"};
+    root->setName(placedName);
+    const std::string path = joinPath(relPath, placedName);
+    if (auto e = applyObjectProps(j, *root, file, path)) return e;
+
+    if (j.contains("override")) {
+        if (!j["override"].is_array()) return DataError{file, path, "override", "must be an array"};
+        for (const auto& ov : j["override"]) {
+            if (!ov.is_object() || !ov.contains("object") || !ov["object"].is_string())
+                return DataError{file, path, "override", "each override needs an \"object\" path inside the piece"};
+            const std::string target = ov["object"].get<std::string>();
+            Object* t = root->find(target);
+            if (!t) return DataError{file, path, "override", "the piece has no object '" + target + "'"};
+            const std::string tpath = joinPath(path, target);
+            nlohmann::json props = ov;
+            props.erase("object");
+            props.erase("component");
+            props.erase("fields");
+            if (auto e = applyObjectProps(props, *t, file, tpath)) return e;
+            if (ov.contains("component")) {
+                if (!ov["component"].is_string() || !ov.contains("fields") || !ov["fields"].is_object())
+                    return DataError{file, tpath, "override", "a component override needs \"component\" and \"fields\""};
+                const std::string type = ov["component"].get<std::string>();
+                Component* c = t->getByName(type);
+                if (!c) return DataError{file, tpath, type, "the object has no such component to override"};
+                auto it = std::find_if(pending.begin(), pending.end(), [&](auto& p) { return p.component == c; });
+                it->layers.push_back({&ov["fields"], base, file, tpath});
+            }
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) return DataError{file, path, "children", "must be an array"};
+        for (const auto& c : j["children"])
+            if (auto e = object(c, root, base, file, path, nullptr)) return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<DataError> Builder::resolve() {
+    for (auto& p : pending) {
+        const TypeInfo& info = p.component->typeInfo();
+        for (const auto& layer : p.layers) {
+            const PathResolver resolver = [&](const std::string& path) -> Object* {
+                if (!path.empty() && path.front() == '/') return out.findPath(path);
+                if (layer.base) return layer.base->find(path);
+                return out.findPath(path);
+            };
+            for (auto& [key, value] : layer.fields->items()) {
+                if (key == "type") continue;
+                if (key == "enabled") {
+                    if (!value.is_boolean())
+                        return DataError{layer.file, layer.objectPath, info.name + ".enabled", "must be true or false"};
+                    p.component->setEnabled(value.get<bool>());
+                    continue;
+                }
+                const FieldInfo* f = info.field(key);
+                if (!f) return DataError{layer.file, layer.objectPath, info.name + "." + key, "unknown field"};
+                if (auto err = f->read(*p.component, value, resolver))
+                    return DataError{layer.file, layer.objectPath, info.name + "." + key, *err};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<StagedScene> SceneLoader::load(const std::string& name) const {
+    const std::string file = contentDir_ + "/scenes/" + name + ".json";
+    auto parsed = readJsonFile(file);
+    if (!parsed) return parsed.error();
+    return build(parsed.value(), file);
+}
+
+Result<StagedScene> SceneLoader::build(const nlohmann::json& scene, const std::string& file) const {
+    StagedScene out;
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        return DataError{file, "", "objects", "a scene needs an \"objects\" array"};
+    Builder b{world_, contentDir_, out, {}, {}};
+    for (const auto& j : scene["objects"]) {
+        Object* made = nullptr;
+        if (auto e = b.object(j, nullptr, nullptr, file, "", &made)) return *e;
+        out.roots.push_back(made);
+    }
+    if (auto e = b.resolve()) return *e;
+    return out;
+}
+
+}  // namespace mc

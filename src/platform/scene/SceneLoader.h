@@ -1,0 +1,47 @@
+#pragma once
+// Reads scene files (JSON under content/scenes) into staged objects.
+//
+// A scene file: {"objects": [OBJECT, ...]}. An OBJECT:
+//   {"name": "Lion", "tag": "Player", "layer": 8, "active": true,
+//    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//    "components": [{"type": "Genral", "<field>": <value>, ...}, {"type": "Image", "enabled": false}],
+//    "children": [OBJECT, ...]}
+// or a placed piece, a shared part kept in content/scenes/pieces/<piece>.json as {"object": OBJECT}:
+//   {"piece": "level_ui", "name": "UI", "position": [...], "active": true,
+//    "override": [{"object": "Director", "component": "Genral", "fields": {...}},
+//                 {"object": "Panels/Pause", "active": false}],
+//    "children": [OBJECT, ...]}
+// References are object paths. In a scene file they start at the scene's roots ("Canvas/Pause");
+// inside a piece they start at the piece's root ("." is the root itself), and a leading "/" reaches
+// the scene's roots. Overrides are written in the context of the file that places the piece.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Result.h"
+#include "platform/scene/StagedScene.h"
+
+namespace mc {
+
+class World;
+
+/// Builds staged scenes from files in a content folder.
+class SceneLoader {
+public:
+    /// A loader reading from `contentDir` for objects of `world`.
+    SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+
+    /// The scene `name` (file content/scenes/<name>.json), staged; or what is wrong with it.
+    Result<StagedScene> load(const std::string& name) const;
+    /// A scene from parsed JSON; `file` names it in errors.
+    Result<StagedScene> build(const nlohmann::json& scene, const std::string& file) const;
+
+private:
+    World& world_;
+    std::string contentDir_;
+};
+
+/// Reads and parses a JSON file; errors name the file.
+Result<nlohmann::json> readJsonFile(const std::string& path);
+
+}  // namespace mc

@@ -1,0 +1,139 @@
+#include "platform/scene/SceneManager.h"
+
+#include <cstdio>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace mc {
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+Result<void> SceneManager::loadList() {
+    const std::string file = world_.contentDir() + "/scenes/scenes.json";
+    auto parsed = readJsonFile(file);
+    if (!parsed) return parsed.error();
+    const auto& j = parsed.value();
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        return DataError{file, "", "scenes", "must be an array of scene names"};
+    std::vector<std::string> names;
+    for (const auto& n : j["scenes"]) {
+        if (!n.is_string()) return DataError{file, "", "scenes", "must be an array of scene names"};
+        names.push_back(n.get<std::string>());
+    }
+    list_ = std::move(names);
+    return {};
+}
+
+std::optional<int> SceneManager::indexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (list_[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> SceneManager::resolve(int index) const {
+    if (index < 0 || index >= sceneCount()) {
+        std::fprintf(stderr, "morphcity: there is no scene with build index %d (the list has %d)\n", index,
+                     sceneCount());
+        return std::nullopt;
+    }
+    return index;
+}
+
+std::optional<int> SceneManager::resolve(const std::string& name) const {
+    auto i = indexOf(name);
+    if (!i) std::fprintf(stderr, "morphcity: there is no scene named '%s' in the scene list\n", name.c_str());
+    return i;
+}
+
+bool SceneManager::stage(Pending& p) {
+    SceneLoader loader(world_, world_.contentDir());
+    auto staged = loader.load(p.name);
+    if (!staged) {
+        std::fprintf(stderr, "morphcity: cannot load scene '%s': %s\n", p.name.c_str(),
+                     staged.error().describe().c_str());
+        return false;
+    }
+    p.staged = std::move(staged.value());
+    return true;
+}
+
+bool SceneManager::load(int buildIndex) {
+    auto i = resolve(buildIndex);
+    if (!i) return false;
+    Pending p{*i, list_[*i], std::nullopt, nullptr};
+    if (!stage(p)) return false;
+    pending_ = std::move(p);
+    return true;
+}
+
+bool SceneManager::load(const std::string& name) {
+    auto i = resolve(name);
+    return i && load(*i);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
+    auto i = resolve(buildIndex);
+    if (!i) return nullptr;
+    auto async = std::make_shared<AsyncLoad>();
+    pending_ = Pending{*i, list_[*i], std::nullopt, async};
+    return async;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
+    auto i = resolve(name);
+    return i ? loadAsync(*i) : nullptr;
+}
+
+Result<void> SceneManager::loadNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount())
+        return DataError{"scene list", "", "", "there is no scene with build index " + std::to_string(buildIndex)};
+    SceneLoader loader(world_, world_.contentDir());
+    auto staged = loader.load(list_[buildIndex]);
+    if (!staged) return staged.error();
+    pending_.reset();
+    loadedIndex_ = buildIndex;
+    activeName_ = list_[buildIndex];
+    world_.replaceScene(std::move(staged.value()), buildIndex, activeName_);
+    return {};
+}
+
+Result<void> SceneManager::loadNow(const std::string& name) {
+    auto i = indexOf(name);
+    if (!i) return DataError{"scene list", "", "", "there is no scene named '" + name + "'"};
+    return loadNow(*i);
+}
+
+void SceneManager::endOfFrame() {
+    if (!pending_) return;
+    Pending& p = *pending_;
+    if (p.async) {
+        // One piece of work per frame, so that a loading screen can show its progress.
+        if (p.step == 0) {
+            p.step = 1;
+            p.async->progress_ = 0.1f;
+            return;
+        }
+        if (!p.staged) {
+            if (!stage(p)) {
+                p.async->failed_ = true;
+                p.async->done_ = true;
+                pending_.reset();
+                return;
+            }
+            p.async->progress_ = 0.9f;
+            return;
+        }
+    }
+    Pending done = std::move(*pending_);
+    pending_.reset();
+    loadedIndex_ = done.index;
+    activeName_ = done.name;
+    world_.replaceScene(std::move(*done.staged), done.index, done.name);
+    if (done.async) {
+        done.async->progress_ = 1.0f;
+        done.async->done_ = true;
+    }
+}
+
+}  // namespace mc

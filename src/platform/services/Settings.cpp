@@ -1,0 +1,38 @@
+#include "platform/services/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace mc {
+
+const std::string& Settings::address(Address a) const {
+    switch (a) {
+        case Address::GameStorePage: return gameStorePage;
+        case Address::DeveloperStorePage: return developerStorePage;
+        case Address::PrivacyPolicyPage: return privacyPolicyPage;
+    }
+    return gameStorePage;
+}
+
+Result<Settings> Settings::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return DataError{file.string(), "", "", "cannot be read"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
+    Settings s;
+    const std::pair<const char*, std::string*> keys[] = {{"gameStorePage", &s.gameStorePage},
+                                                         {"developerStorePage", &s.developerStorePage},
+                                                         {"privacyPolicyPage", &s.privacyPolicyPage}};
+    for (auto [key, dst] : keys) {
+        if (!j.contains(key) || !j[key].is_string()) return DataError{file.string(), "", key, "must be a string"};
+        *dst = j[key].get<std::string>();
+        if (dst->rfind("https://", 0) != 0) return DataError{file.string(), "", key, "must be an https:// address"};
+    }
+    return s;
+}
+
+}  // namespace mc

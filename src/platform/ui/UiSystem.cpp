@@ -1,0 +1,163 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+
+namespace mc {
+
+namespace {
+
+Canvas* canvasOf(const Object& o, const Object** root) {
+    for (const Object* x = &o; x; x = x->parent()) {
+        if (auto* c = x->get<Canvas>()) {
+            *root = x;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float UiSystem::scale() const {
+    return static_cast<float>(world_.input().screenHeight()) / 720.0f;
+}
+
+ScreenRect UiSystem::rectOf(const Object& o) const {
+    const Input& in = world_.input();
+    const ScreenRect screen{0, 0, static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+    if (o.get<Canvas>() || !o.parent()) return screen;
+    const ScreenRect parent = rectOf(*o.parent());
+    const UiRect* r = o.get<UiRect>();
+    if (!r) return parent;
+    const Object* root = nullptr;
+    const Canvas* canvas = canvasOf(o, &root);
+    const float k = static_cast<float>(in.screenHeight()) / (canvas ? canvas->referenceHeight : 720.0f);
+    if (r->stretch) {
+        return {parent.x + r->offset.x * k, parent.y + r->offset.y * k, parent.w - 2 * r->offset.x * k,
+                parent.h - 2 * r->offset.y * k};
+    }
+    const Vec2 size = r->size * k;
+    const Vec2 at = Vec2(parent.x, parent.y) + r->anchor * Vec2(parent.w, parent.h) + r->offset * k;
+    return {at.x - r->pivot.x * size.x, at.y - r->pivot.y * size.y, size.x, size.y};
+}
+
+Object* UiSystem::hit(Vec2 p) const {
+    // Later objects of a canvas draw over earlier ones; higher canvases over lower ones.
+    Object* best = nullptr;
+    int bestOrder = 0;
+    std::size_t bestIndex = 0;
+    std::size_t index = 0;
+    for (Object* o : world_.allObjects()) {
+        ++index;
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->get<Button>();
+        auto* e = o->get<PointerEvents>();
+        const bool clickable = (b && b->isActiveAndEnabled() && b->interactable) || (e && e->isActiveAndEnabled());
+        if (!clickable) continue;
+        const Object* root = nullptr;
+        const Canvas* canvas = canvasOf(*o, &root);
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!rectOf(*o).contains(p)) continue;
+        if (!best || canvas->sortOrder > bestOrder || (canvas->sortOrder == bestOrder && index > bestIndex)) {
+            best = o;
+            bestOrder = canvas->sortOrder;
+            bestIndex = index;
+        }
+    }
+    return best;
+}
+
+bool UiSystem::pointerDown(Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    bool any = false;
+    if (auto* b = o.get<Button>(); b && b->isActiveAndEnabled() && b->interactable) {
+        b->pressed_ = true;
+        any = true;
+    }
+    if (auto* e = o.get<PointerEvents>(); e && e->isActiveAndEnabled()) {
+        const auto calls = e->onDown;
+        for (const auto& c : calls) world_.call(c);
+        any = true;
+    }
+    return any;
+}
+
+bool UiSystem::pointerUp(Object& o) {
+    bool any = false;
+    if (auto* b = o.get<Button>()) {
+        b->pressed_ = false;
+        any = true;
+    }
+    if (auto* e = o.get<PointerEvents>(); e && e->isActiveAndEnabled()) {
+        const auto calls = e->onUp;
+        for (const auto& c : calls) world_.call(c);
+        any = true;
+    }
+    return any;
+}
+
+bool UiSystem::click(Object& o) {
+    auto* b = o.get<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
+    b->pressed_ = false;
+    // Copied: an operation may change the bindings (or load a scene) while they run.
+    const auto calls = b->onClick;
+    for (const auto& c : calls) world_.call(c);
+    return true;
+}
+
+void UiSystem::deliverReward() {
+    for (auto* r : world_.findAll<RewardEvents>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const auto calls = r->onRewarded;
+        for (const auto& c : calls) world_.call(c);
+    }
+}
+
+void UiSystem::press(int pointer, Vec2 p) {
+    Object* o = hit(p);
+    if (!o) return;
+    pressed_[pointer] = o;
+    pointerDown(*o);
+}
+
+void UiSystem::release(int pointer, Vec2 p) {
+    auto it = pressed_.find(pointer);
+    if (it == pressed_.end()) return;
+    Object* o = it->second.get();
+    pressed_.erase(it);
+    if (!o) return;
+    pointerUp(*o);
+    if (o->activeInHierarchy() && rectOf(*o).contains(p)) click(*o);
+}
+
+void UiSystem::processInput() {
+    const Input& in = world_.input();
+    for (const Touch& t : in.touches()) {
+        if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(t.fingerId, t.position);
+    }
+    for (int b = 0; b < 3; ++b) {
+        if (in.mouseButtonDown(b)) press(-1 - b, in.mousePosition());
+        if (in.mouseButtonUp(b)) release(-1 - b, in.mousePosition());
+    }
+}
+
+void registerEngineComponents() {
+    auto& r = TypeRegistry::global();
+    r.add<Canvas>("Canvas");
+    r.add<UiRect>("UiRect");
+    r.add<Image>("Image");
+    r.add<Text>("Text");
+    r.add<Slider>("Slider");
+    r.add<Button>("Button");
+    r.add<PointerEvents>("PointerEvents");
+    r.add<RewardEvents>("RewardEvents");
+    r.add<ScreenElement>("ScreenElement");
+    r.add<AudioSource>("AudioSource");
+}
+
+}  // namespace mc

@@ -1,0 +1,50 @@
+#pragma once
+// Lays out the user interface and routes pointer presses and releases to buttons and events.
+#include <map>
+#include <optional>
+
+#include "platform/core/Ref.h"
+#include "platform/ui/Ui.h"
+
+namespace mc {
+
+class World;
+
+/// The user-interface service of a world. Owned by the world.
+class UiSystem {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+
+    /// The screen rectangle of a user-interface object (one under a Canvas), in pixels.
+    ScreenRect rectOf(const Object& o) const;
+    /// Layout pixels to screen pixels for the current screen.
+    float scale() const;
+    /// The topmost active button or pointer-event object under the screen point `p`, or null.
+    Object* hit(Vec2 p) const;
+
+    /// Clicks the button on `o` as a player would (press and release on it); false when the
+    /// object carries no interactable button or is not active.
+    bool click(Object& o);
+    /// A pointer went down or up on `o` (its pointer events and the button's pressed look).
+    bool pointerDown(Object& o);
+    bool pointerUp(Object& o);
+
+    /// Runs every active RewardEvents binding.
+    void deliverReward();
+    /// Called by the world at the start of each frame: presses and releases of touches and mouse.
+    void processInput();
+    /// Forgets pressed pointers when the scene changes.
+    void sceneChanging() { pressed_.clear(); }
+
+private:
+    void press(int pointer, Vec2 p);
+    void release(int pointer, Vec2 p);
+
+    World& world_;
+    std::map<int, Ref<Object>> pressed_;  // pointer (finger id, or -1 - button for the mouse) → object
+};
+
+/// Registers the engine's own component classes with the type registry (once; again is harmless).
+void registerEngineComponents();
+
+}  // namespace mc
