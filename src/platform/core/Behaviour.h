@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Task.h"
 
 namespace mc {

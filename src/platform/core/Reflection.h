@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Task.h"
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
 #include "platform/scene/SceneManager.h"
@@ -35,9 +36,13 @@ World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CO
         settings_ = loaded.value();
     else
         std::fprintf(stderr, "morphcity: %s\n", loaded.error().describe().c_str());
+    store_->setWriteObserver([this](const std::string& key, const nlohmann::json& value) {
+        trace_.emit("store_written", {{"key", key}, {"value", value}});
+    });
     scenes_ = std::make_unique<SceneManager>(*this);
     audio_ = std::make_unique<Audio>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
+    addSystem(std::make_unique<AnimationSystem>());
 }
 
 World::~World() {

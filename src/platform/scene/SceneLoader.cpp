@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <fstream>
+#include <list>
 #include <set>
 #include <sstream>
 
@@ -41,6 +42,7 @@ struct Builder {
     StagedScene& out;
     std::vector<PendingComponent> pending;
     std::vector<std::string> pieceStack;  // guards against a piece placing itself
+    std::list<nlohmann::json> pieceFiles;  // kept alive: pending layers point into them
 
     std::optional<DataError> object(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
                                     const std::string& relPath, Object** made);
@@ -139,7 +141,8 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
     const std::string pieceFile = contentDir + "/scenes/pieces/" + name + ".json";
     auto parsed = readJsonFile(pieceFile);
     if (!parsed) return parsed.error();
-    const nlohmann::json& pj = parsed.value();
+    pieceFiles.push_back(std::move(parsed.value()));
+    const nlohmann::json& pj = pieceFiles.back();
     if (!pj.is_object() || !pj.contains("object")) return DataError{pieceFile, "", "object", "a piece needs one \"object\""};
 
     pieceStack.push_back(name);
@@ -237,7 +240,7 @@ Result<StagedScene> SceneLoader::build(const nlohmann::json& scene, const std::s
     StagedScene out;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return DataError{file, "", "objects", "a scene needs an \"objects\" array"};
-    Builder b{world_, contentDir_, out, {}, {}};
+    Builder b{world_, contentDir_, out, {}, {}, {}};
     for (const auto& j : scene["objects"]) {
         Object* made = nullptr;
         if (auto e = b.object(j, nullptr, nullptr, file, "", &made)) return *e;

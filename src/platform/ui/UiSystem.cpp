@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 
@@ -158,6 +159,8 @@ void registerEngineComponents() {
     r.add<RewardEvents>("RewardEvents");
     r.add<ScreenElement>("ScreenElement");
     r.add<AudioSource>("AudioSource");
+    r.add<ClipPlayer>("ClipPlayer");
+    r.add<Animator>("Animator");
 }
 
 }  // namespace mc

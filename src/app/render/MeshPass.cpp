@@ -1,0 +1,233 @@
+#include "app/render/MeshPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/render/PrimitiveMesh.h"
+
+namespace mc::app {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The cofactor matrix turns normals like the inverse transpose, up to the determinant's sign.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vEmissive = aEmissive.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmissive;
+    float fog = uFogRange.z * clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0);
+    oColor = vec4(mix(c, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr int kInstanceStride = sizeof(float) * 24;
+
+int keyOf(const MeshItem& item) {
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+    return static_cast<int>(item.primitive) * 2 + (mirrored ? 1 : 0);
+}
+
+void fill(const MeshItem& item, void* out) {
+    float* f = static_cast<float*>(out);
+    std::memcpy(f, glm::value_ptr(item.model), sizeof(float) * 16);
+    std::memcpy(f + 16, glm::value_ptr(item.color), sizeof(float) * 4);
+    std::memcpy(f + 20, glm::value_ptr(item.emissive), sizeof(float) * 4);
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    glDeleteVertexArrays(kPrimitiveCount, vao_.data());
+    glDeleteBuffers(kPrimitiveCount, vertexBuffer_.data());
+    glDeleteBuffers(kPrimitiveCount, indexBuffer_.data());
+    glDeleteBuffers(1, &opaqueBuffer_);
+    glDeleteBuffers(1, &blendedBuffer_);
+}
+
+bool MeshPass::init(std::string& error) {
+    if (!program_.build("mesh", kVertex, kFragment, error)) return false;
+    viewProjection_ = program_.uniform("uViewProjection");
+    cameraPosition_ = program_.uniform("uCameraPosition");
+    lightDirection_ = program_.uniform("uLightDirection");
+    lightColor_ = program_.uniform("uLightColor");
+    ambient_ = program_.uniform("uAmbient");
+    fogColor_ = program_.uniform("uFogColor");
+    fogRange_ = program_.uniform("uFogRange");
+
+    glGenVertexArrays(kPrimitiveCount, vao_.data());
+    glGenBuffers(kPrimitiveCount, vertexBuffer_.data());
+    glGenBuffers(kPrimitiveCount, indexBuffer_.data());
+    glGenBuffers(1, &opaqueBuffer_);
+    glGenBuffers(1, &blendedBuffer_);
+    for (int k = 0; k < kPrimitiveCount; ++k) {
+        const PrimitiveMesh mesh = PrimitiveMesh::build(static_cast<Primitive>(k));
+        glBindVertexArray(vao_[k]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_[k]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        for (GLuint a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_[k]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        indexCount_[k] = static_cast<GLsizei>(mesh.indices.size());
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+void MeshPass::prepare(const RenderList& list) {
+    // A counting sort by key keeps each kind's items together, in list order within the kind.
+    std::array<int, kPrimitiveCount * 2> counts{};
+    blendedItems_.clear();
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshItem& item = list.meshes[i];
+        if (item.color.a < 1.0f) {
+            blendedItems_.push_back(static_cast<int>(i));
+        } else {
+            ++counts[static_cast<std::size_t>(keyOf(item))];
+        }
+    }
+    std::array<int, kPrimitiveCount * 2> next{};
+    opaqueRuns_.clear();
+    int total = 0;
+    for (int key = 0; key < kPrimitiveCount * 2; ++key) {
+        next[static_cast<std::size_t>(key)] = total;
+        if (counts[static_cast<std::size_t>(key)] > 0) opaqueRuns_.push_back({key, total, counts[static_cast<std::size_t>(key)]});
+        total += counts[static_cast<std::size_t>(key)];
+    }
+    opaque_.resize(static_cast<std::size_t>(total));
+    for (const MeshItem& item : list.meshes) {
+        if (item.color.a < 1.0f) continue;
+        fill(item, &opaque_[static_cast<std::size_t>(next[static_cast<std::size_t>(keyOf(item))]++)]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, opaqueBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(opaque_.size() * sizeof(Instance)), opaque_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void MeshPass::setUniforms(const RenderList& list, const CameraView& camera) {
+    program_.use();
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(camera.viewProjectionMatrix()));
+    glUniform3fv(cameraPosition_, 1, glm::value_ptr(camera.position));
+    const float len = glm::length(list.light.direction);
+    const Vec3 toLight = len > 0.0f ? -list.light.direction / len : Vec3(0.0f);
+    glUniform3fv(lightDirection_, 1, glm::value_ptr(toLight));
+    const Vec3 lightColor = Vec3(list.light.color) * list.light.intensity;
+    glUniform3fv(lightColor_, 1, glm::value_ptr(lightColor));
+    glUniform3fv(ambient_, 1, glm::value_ptr(Vec3(list.ambient)));
+    glUniform3fv(fogColor_, 1, glm::value_ptr(Vec3(list.fog.color)));
+    const float span = std::max(list.fog.end - list.fog.start, 1e-4f);
+    glUniform3f(fogRange_, list.fog.start, span, list.fog.enabled ? 1.0f : 0.0f);
+}
+
+int MeshPass::drawRuns(const std::vector<Run>& runs, GLuint buffer) {
+    int calls = 0;
+    for (const Run& run : runs) {
+        const int kind = run.key / 2;
+        glFrontFace((run.key & 1) ? GL_CCW : GL_CW);
+        glBindVertexArray(vao_[static_cast<std::size_t>(kind)]);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const auto base = static_cast<std::size_t>(run.first) * kInstanceStride;
+        for (GLuint a = 0; a < 6; ++a) {
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount_[static_cast<std::size_t>(kind)], GL_UNSIGNED_SHORT, nullptr,
+                                run.count);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+    return calls;
+}
+
+int MeshPass::draw(const RenderList& list, const CameraView& camera) {
+    if (opaqueRuns_.empty() && blendedItems_.empty()) return 0;
+    setUniforms(list, camera);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    int calls = drawRuns(opaqueRuns_, opaqueBuffer_);
+    if (blendedItems_.empty()) return calls;
+
+    // See-through items go far to near for this camera, batched while the kind stays the same.
+    const Vec3 forward = camera.forward();
+    std::sort(blendedItems_.begin(), blendedItems_.end(), [&](int a, int b) {
+        const float da = glm::dot(Vec3(list.meshes[static_cast<std::size_t>(a)].model[3]) - camera.position, forward);
+        const float db = glm::dot(Vec3(list.meshes[static_cast<std::size_t>(b)].model[3]) - camera.position, forward);
+        return da > db;
+    });
+    blended_.resize(blendedItems_.size());
+    blendedRuns_.clear();
+    for (std::size_t i = 0; i < blendedItems_.size(); ++i) {
+        const MeshItem& item = list.meshes[static_cast<std::size_t>(blendedItems_[i])];
+        fill(item, &blended_[i]);
+        const int key = keyOf(item);
+        if (blendedRuns_.empty() || blendedRuns_.back().key != key) {
+            blendedRuns_.push_back({key, static_cast<int>(i), 0});
+        }
+        ++blendedRuns_.back().count;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, blendedBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blended_.size() * sizeof(Instance)), blended_.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    calls += drawRuns(blendedRuns_, blendedBuffer_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return calls;
+}
+
+}  // namespace mc::app

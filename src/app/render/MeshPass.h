@@ -1,0 +1,62 @@
+#pragma once
+// Draws the list's primitives lit by the one directional light, the ambient colour and the fog,
+// one instanced draw call per primitive kind (and facing) for all opaque items of a camera.
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/render/GlProgram.h"
+#include "platform/render/RenderList.h"
+
+namespace mc::app {
+
+/// The mesh pass. Owns its program, meshes and instance buffers; needs a current context.
+class MeshPass {
+public:
+    MeshPass() = default;
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    /// Builds the program and uploads the primitive meshes; false with `error` set on failure.
+    bool init(std::string& error);
+    /// Sorts the frame's opaque items into per-kind batches and uploads them once for all cameras.
+    void prepare(const RenderList& list);
+    /// Draws the prepared items for `camera`; returns the number of draw calls made.
+    int draw(const RenderList& list, const CameraView& camera);
+
+private:
+    struct Instance {
+        float model[16];
+        float color[4];
+        float emissive[4];
+    };
+    // Items of one kind and facing, consecutive in an instance buffer.
+    struct Run {
+        int key = 0;  // kind * 2 + mirrored
+        int first = 0;
+        int count = 0;
+    };
+
+    void setUniforms(const RenderList& list, const CameraView& camera);
+    int drawRuns(const std::vector<Run>& runs, GLuint buffer);
+
+    GlProgram program_;
+    std::array<GLuint, kPrimitiveCount> vao_{};
+    std::array<GLuint, kPrimitiveCount> vertexBuffer_{};
+    std::array<GLuint, kPrimitiveCount> indexBuffer_{};
+    std::array<GLsizei, kPrimitiveCount> indexCount_{};
+    GLuint opaqueBuffer_ = 0;
+    GLuint blendedBuffer_ = 0;
+    std::vector<Instance> opaque_;
+    std::vector<Run> opaqueRuns_;
+    std::vector<int> blendedItems_;  // indices into the list's meshes
+    std::vector<Instance> blended_;
+    std::vector<Run> blendedRuns_;
+    GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1,
+          fogColor_ = -1, fogRange_ = -1;
+};
+
+}  // namespace mc::app

@@ -1,0 +1,133 @@
+#include "app/runner/Runner.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "game/Game.h"
+#include "platform/scene/SceneManager.h"
+
+namespace mc::app {
+
+std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& error, AppHost* host) {
+    std::unique_ptr<Runner> r(new Runner());
+    r->options_ = options;
+    game::registerGameComponents();
+
+    if (!options.input.empty()) {
+        auto script = InputScript::load(options.input);
+        if (!script) {
+            error = script.error().describe();
+            return nullptr;
+        }
+        r->input_ = std::move(script.value());
+    }
+    if (!options.trace.empty()) {
+        if (options.trace == "-") {
+            r->trace_ = &std::cout;
+        } else {
+            r->traceFile_.open(options.trace, std::ios::trunc);
+            if (!r->traceFile_) {
+                error = "cannot write the trace file " + options.trace;
+                return nullptr;
+            }
+            r->trace_ = &r->traceFile_;
+        }
+    }
+    const std::string storePath = options.store.empty() ? userDataDir() + "/store.json" : options.store;
+    r->store_ = std::make_unique<Store>(Store::open(storePath));
+
+    WorldSettings ws;
+    ws.contentDir = options.content;
+    ws.store = r->store_.get();
+    ws.host = host;
+    ws.seed = options.seed;
+    ws.screenWidth = options.width;
+    ws.screenHeight = options.height;
+    r->world_ = std::make_unique<World>(ws);
+    if (r->trace_) {
+        std::ostream* out = r->trace_;
+        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
+    }
+
+    SceneManager& scenes = r->world_->scenes();
+    if (auto list = scenes.loadList(); !list) {
+        error = list.error().describe();
+        return nullptr;
+    }
+    long long index = -1;
+    try {
+        std::size_t used = 0;
+        index = std::stoll(options.scene, &used);
+        if (used != options.scene.size()) index = -1;
+    } catch (...) {
+        index = -1;
+    }
+    // A scene named like a number ("7") is found by its name first, then as a build index.
+    Result<void> loaded = scenes.indexOf(options.scene) && index < 0 ? scenes.loadNow(options.scene)
+                          : index >= 0 ? scenes.loadNow(static_cast<int>(index))
+                                       : scenes.loadNow(options.scene);
+    if (!loaded) {
+        error = loaded.error().describe();
+        return nullptr;
+    }
+    return r;
+}
+
+Runner::~Runner() {
+    if (trace_) trace_->flush();
+}
+
+void Runner::step(long long frame, float dt) {
+    if (input_) input_->apply(frame, *world_);
+    world_->frame(dt);
+    if (input_) input_->afterFrame(*world_);
+}
+
+int Runner::runAll() {
+    for (long long f = 1; f <= options_.frames && !world_->quitRequested(); ++f) step(f, options_.dt);
+    finish();
+    return 0;
+}
+
+void Runner::finish() {
+    if (!trace_) return;
+    World& w = *world_;
+    nlohmann::json fin{{"frame", w.clock().frameCount()},
+                       {"time", std::round(w.clock().time() * 1e6) / 1e6},
+                       {"event", "final"},
+                       {"index", w.scenes().loadedIndex()},
+                       {"name", w.scenes().activeName()},
+                       {"scale", w.clock().timeScale()}};
+    const nlohmann::json statics = game::sharedStatics();
+    for (auto it = statics.begin(); it != statics.end(); ++it) fin[it.key()] = it.value();
+    fin["store"] = store_->toJson();
+    if (!options_.watch.empty()) {
+        nlohmann::json watch = nlohmann::json::object();
+        for (const auto& path : options_.watch) {
+            Object* o = w.findPath(path);
+            if (!o) {
+                watch[path] = nullptr;
+                continue;
+            }
+            const Vec3 p = o->position();
+            const Vec3 e = o->eulerAngles();
+            auto r3 = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+            watch[path] = {{"position", {r3(p.x), r3(p.y), r3(p.z)}}, {"rotation", {r3(e.x), r3(e.y), r3(e.z)}}};
+        }
+        fin["watch"] = watch;
+    }
+    *trace_ << fin.dump() << '\n';
+    trace_->flush();
+}
+
+int runHeadless(const RunOptions& options) {
+    std::string error;
+    auto runner = Runner::create(options, error);
+    if (!runner) {
+        std::fprintf(stderr, "morphcity: %s\n", error.c_str());
+        return 2;
+    }
+    return runner->runAll();
+}
+
+}  // namespace mc::app

@@ -1,0 +1,119 @@
+#include "platform/anim/ClipPlayer.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+
+namespace mc {
+
+std::optional<std::string> FieldCodec<ClipSpec>::read(ClipSpec& out, const nlohmann::json& v, const PathResolver&) {
+    if (!v.is_object() || !v.contains("name") || !v["name"].is_string())
+        return detail::jsonTypeError(v, "a clip {name, length, loop}");
+    out.name = v["name"].get<std::string>();
+    if (v.contains("length")) {
+        if (!v["length"].is_number() || v["length"].get<float>() < 0.0f)
+            return detail::jsonTypeError(v["length"], "a length of 0 or more seconds");
+        out.length = v["length"].get<float>();
+    }
+    if (v.contains("loop")) {
+        if (!v["loop"].is_boolean()) return detail::jsonTypeError(v["loop"], "true or false");
+        out.loop = v["loop"].get<bool>();
+    }
+    return std::nullopt;
+}
+
+void ClipPlayer::describe(ClassBuilder<ClipPlayer>& c) {
+    c.field("model", &ClipPlayer::model).field("clips", &ClipPlayer::clips).field("playOnStart", &ClipPlayer::playOnStart);
+}
+
+void ClipPlayer::onCreate() {
+    if (!playOnStart.empty()) play(playOnStart);
+}
+
+const ClipSpec* ClipPlayer::find(std::string_view name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool ClipPlayer::has(std::string_view name) const { return find(name) != nullptr; }
+
+void ClipPlayer::play(std::string_view name) {
+    if (!find(name) || current_ == name) return;
+    current_ = std::string(name);
+    time_ = 0.0f;
+    world().trace().emit("clip_played", {{"path", object().path()}, {"clip", current_}});
+}
+
+void ClipPlayer::stop(std::string_view name) {
+    if (current_ != name) return;
+    world().trace().emit("clip_stopped", {{"path", object().path()}, {"clip", current_}});
+    current_.clear();
+    time_ = 0.0f;
+}
+
+void ClipPlayer::stopAll() {
+    if (!current_.empty()) stop(std::string(current_));
+}
+
+bool ClipPlayer::isPlaying(std::string_view name) const { return !current_.empty() && current_ == name; }
+
+void ClipPlayer::setSpeed(std::string_view name, float s) {
+    for (auto& [n, v] : speeds_)
+        if (n == name) {
+            v = s;
+            return;
+        }
+    speeds_.emplace_back(std::string(name), s);
+}
+
+float ClipPlayer::speed(std::string_view name) const {
+    for (const auto& [n, v] : speeds_)
+        if (n == name) return v;
+    return 1.0f;
+}
+
+float ClipPlayer::length(std::string_view name) const {
+    const ClipSpec* c = find(name);
+    return c ? c->length : 0.0f;
+}
+
+void ClipPlayer::advance(float dt) {
+    if (current_.empty()) return;
+    const ClipSpec* c = find(current_);
+    if (!c) return;
+    time_ += dt * speed(current_);
+    if (c->length <= 0.0f) return;
+    if (c->loop) {
+        while (time_ >= c->length) time_ -= c->length;
+    } else if (time_ >= c->length) {
+        // A clip that does not loop holds its last pose and counts as ended.
+        world().trace().emit("clip_ended", {{"path", object().path()}, {"clip", current_}});
+        current_.clear();
+        time_ = c->length;
+    }
+}
+
+void Animator::describe(ClassBuilder<Animator>&) {}
+
+void Animator::setBool(std::string_view name, bool value) {
+    world().trace().emit("animator_param", {{"path", object().path()}, {"name", name}, {"value", value}});
+    for (auto& [n, v] : params_)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    params_.emplace_back(std::string(name), value);
+}
+
+bool Animator::getBool(std::string_view name) const {
+    for (const auto& [n, v] : params_)
+        if (n == name) return v;
+    return false;
+}
+
+void AnimationSystem::animate(World& world, float dt) {
+    for (auto* p : world.findAll<ClipPlayer>())
+        if (p->isActiveAndEnabled()) p->advance(dt);
+}
+
+}  // namespace mc
