@@ -10,29 +10,20 @@
 #include "game/control/joystick.h"
 #include "game/control/joystickmouse.h"
 #include "game/director/Genral.h"
-#include "game/frontend/LevelLoader.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
-#include "platform/core/Reflection.h"
 #include "platform/ui/UiSystem.h"
 
 namespace mc::game {
 
 void registerGameComponents() {
     registerEngineComponents();
-    auto& r = TypeRegistry::global();
-    r.add<Genral>("Genral");
-    r.add<MainmenuScript>("MainmenuScript");
-    r.add<LevelLoader>("LevelLoader");
-    r.add<BasicAI2>("BasicAI2");
-    r.add<EnemyPuch>("EnemyPuch");
-    r.add<EnmyLife>("EnmyLife");
-    r.add<EnemyShoot>("EnemyShoot");
-    r.add<TankShooting>("TankShooting");
-    r.add<GrableScript>("GrableScript");
-    r.add<joystick>("joystick");
-    r.add<joystickmouse>("joystickmouse");
+    registerDirector();
+    registerFrontend();
+    registerActors();
+    registerWeapons();
+    registerControl();
 }
 
 namespace {

@@ -8,6 +8,12 @@ namespace mc::game {
 
 /// Registers the engine's and the game's component classes (once; again is harmless).
 void registerGameComponents();
+/// Each folder's behaviours (called by registerGameComponents).
+void registerDirector();
+void registerFrontend();
+void registerActors();
+void registerWeapons();
+void registerControl();
 
 /// Every shared value that outlives scenes, by its qualified name ("Genral.Enemycounter").
 nlohmann::json sharedStatics();
