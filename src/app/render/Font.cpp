@@ -19,8 +19,8 @@ std::vector<char32_t> bakedCodepoints() {
     std::vector<char32_t> cps;
     for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
-                       0x2191, 0x2192, 0x2193})
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                       0x2192, 0x2193})
         cps.push_back(c);
     return cps;
 }
@@ -205,8 +205,10 @@ void Font::layout(std::string_view text, float pixelSize, PixelRect box, TextAli
                 GlyphQuad q;
                 q.min = {pen + g.left * scale, baseline + (g.top - static_cast<float>(g.height)) * scale};
                 q.max = {pen + (g.left + static_cast<float>(g.width)) * scale, baseline + g.top * scale};
-                q.uvMin = {static_cast<float>(g.atlasX) * invW, static_cast<float>(g.atlasY + g.height) * invH};
-                q.uvMax = {static_cast<float>(g.atlasX + g.width) * invW, static_cast<float>(g.atlasY) * invH};
+                q.uvMin = {static_cast<float>(g.atlasX) * invW,
+                           static_cast<float>(g.atlasY + g.height) * invH};
+                q.uvMax = {static_cast<float>(g.atlasX + g.width) * invW,
+                           static_cast<float>(g.atlasY) * invH};
                 out.push_back(q);
             }
             pen += g.advance * scale;

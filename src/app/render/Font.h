@@ -26,7 +26,7 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 
 /// A loaded font and its distance-field atlas (one byte a texel, 128 on the outline).
 class Font {
-public:
+  public:
     /// Loads the TrueType file at `path` and bakes its atlas; null with `error` set when it fails.
     static std::unique_ptr<Font> load(const std::string& path, std::string& error);
     ~Font();
@@ -48,7 +48,7 @@ public:
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
 
-private:
+  private:
     struct Glyph {
         float advance = 0.0f;  // at the baked size
         float left = 0.0f;     // bitmap's left edge from the pen
@@ -57,7 +57,7 @@ private:
         int height = 0;
         int atlasX = 0;
         int atlasY = 0;
-        int index = 0;         // the font's glyph index, for kerning
+        int index = 0;  // the font's glyph index, for kerning
     };
     struct Impl;
 

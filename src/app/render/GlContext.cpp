@@ -19,11 +19,11 @@ std::unique_ptr<GlContext> GlContext::create(int width, int height, std::string&
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    gl->window_ = SDL_CreateWindow("morphcity", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    gl->window_ = SDL_CreateWindow("morphcity", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                   height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!gl->window_) {
-        error = std::string("SDL window (driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
-                "): " + SDL_GetError();
+        error = std::string("SDL window (driver ") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + "): " + SDL_GetError();
         return nullptr;
     }
     gl->context_ = SDL_GL_CreateContext(gl->window_);
@@ -45,6 +45,8 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void GlContext::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
 }  // namespace mc::app

@@ -10,7 +10,7 @@ namespace mc::app {
 
 /// Owns the hidden window, its GL context and one reference on SDL's video subsystem.
 class GlContext {
-public:
+  public:
     /// A current GLES 3.0 context with a `width`×`height` pixel window; null with `error` set when
     /// no such context can be made on this machine.
     static std::unique_ptr<GlContext> create(int width, int height, std::string& error);
@@ -23,7 +23,7 @@ public:
     /// The hidden window (owned by this object).
     SDL_Window* window() const { return window_; }
 
-private:
+  private:
     GlContext() = default;
 
     SDL_Window* window_ = nullptr;

@@ -41,7 +41,8 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
     std::string log;
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
     if (!vs) {

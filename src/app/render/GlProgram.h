@@ -8,7 +8,7 @@ namespace mc::app {
 
 /// Owns one GL program object. Move-only; needs a current context to build and to destroy.
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
@@ -24,7 +24,7 @@ public:
     /// The location of uniform `name` (-1 when the compiler dropped it).
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

@@ -115,7 +115,8 @@ bool MeshPass::init(std::string& error) {
             glVertexAttribDivisor(a, 1);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_[k]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         indexCount_[k] = static_cast<GLsizei>(mesh.indices.size());
     }
@@ -140,7 +141,8 @@ void MeshPass::prepare(const RenderList& list) {
     int total = 0;
     for (int key = 0; key < kPrimitiveCount * 2; ++key) {
         next[static_cast<std::size_t>(key)] = total;
-        if (counts[static_cast<std::size_t>(key)] > 0) opaqueRuns_.push_back({key, total, counts[static_cast<std::size_t>(key)]});
+        if (counts[static_cast<std::size_t>(key)] > 0)
+            opaqueRuns_.push_back({key, total, counts[static_cast<std::size_t>(key)]});
         total += counts[static_cast<std::size_t>(key)];
     }
     opaque_.resize(static_cast<std::size_t>(total));
@@ -180,8 +182,8 @@ int MeshPass::drawRuns(const std::vector<Run>& runs, GLuint buffer) {
             glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount_[static_cast<std::size_t>(kind)], GL_UNSIGNED_SHORT, nullptr,
-                                run.count);
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount_[static_cast<std::size_t>(kind)], GL_UNSIGNED_SHORT,
+                                nullptr, run.count);
         ++calls;
     }
     glBindVertexArray(0);
@@ -203,8 +205,10 @@ int MeshPass::draw(const RenderList& list, const CameraView& camera) {
     // See-through items go far to near for this camera, batched while the kind stays the same.
     const Vec3 forward = camera.forward();
     std::sort(blendedItems_.begin(), blendedItems_.end(), [&](int a, int b) {
-        const float da = glm::dot(Vec3(list.meshes[static_cast<std::size_t>(a)].model[3]) - camera.position, forward);
-        const float db = glm::dot(Vec3(list.meshes[static_cast<std::size_t>(b)].model[3]) - camera.position, forward);
+        const float da =
+            glm::dot(Vec3(list.meshes[static_cast<std::size_t>(a)].model[3]) - camera.position, forward);
+        const float db =
+            glm::dot(Vec3(list.meshes[static_cast<std::size_t>(b)].model[3]) - camera.position, forward);
         return da > db;
     });
     blended_.resize(blendedItems_.size());
@@ -219,8 +223,8 @@ int MeshPass::draw(const RenderList& list, const CameraView& camera) {
         ++blendedRuns_.back().count;
     }
     glBindBuffer(GL_ARRAY_BUFFER, blendedBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blended_.size() * sizeof(Instance)), blended_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blended_.size() * sizeof(Instance)),
+                 blended_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -14,7 +14,7 @@ namespace mc::app {
 
 /// The mesh pass. Owns its program, meshes and instance buffers; needs a current context.
 class MeshPass {
-public:
+  public:
     MeshPass() = default;
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
@@ -27,7 +27,7 @@ public:
     /// Draws the prepared items for `camera`; returns the number of draw calls made.
     int draw(const RenderList& list, const CameraView& camera);
 
-private:
+  private:
     struct Instance {
         float model[16];
         float color[4];

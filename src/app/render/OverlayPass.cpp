@@ -71,13 +71,17 @@ bool OverlayPass::init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
     return true;
 }
@@ -110,7 +114,8 @@ void OverlayPass::addLine(const LineStrip& line, const CameraView& camera) {
     }
 }
 
-int OverlayPass::draw(const RenderList& list, const CameraView& camera, const Font& font, GLuint atlasTexture) {
+int OverlayPass::draw(const RenderList& list, const CameraView& camera, const Font& font,
+                      GLuint atlasTexture) {
     vertices_.clear();
     for (const LineStrip& line : list.lines) addLine(line, camera);
     for (const WorldText& text : list.texts) {
@@ -118,8 +123,8 @@ int OverlayPass::draw(const RenderList& list, const CameraView& camera, const Fo
         font.layout(text.text, text.size, PixelRect{}, text.alignX, text.alignY, glyphs_);
         for (const GlyphQuad& g : glyphs_) {
             auto at = [&](float x, float y) { return Vec3(text.model * Vec4(x, y, 0.0f, 1.0f)); };
-            addQuad(at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y), at(g.min.x, g.max.y), g.uvMin,
-                    g.uvMax, text.color, 2.0f);
+            addQuad(at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y), at(g.min.x, g.max.y),
+                    g.uvMin, g.uvMax, text.color, 2.0f);
         }
     }
     const Vec3 right = camera.rotation * kRight;
@@ -136,7 +141,8 @@ int OverlayPass::draw(const RenderList& list, const CameraView& camera, const Fo
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(camera.viewProjectionMatrix()));
     glUniform3fv(cameraPosition_, 1, glm::value_ptr(camera.position));
     glUniform3fv(fogColor_, 1, glm::value_ptr(Vec3(list.fog.color)));
-    glUniform3f(fogRange_, list.fog.start, std::max(list.fog.end - list.fog.start, 1e-4f), list.fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(fogRange_, list.fog.start, std::max(list.fog.end - list.fog.start, 1e-4f),
+                list.fog.enabled ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glUniform1i(atlas_, 0);
@@ -147,8 +153,8 @@ int OverlayPass::draw(const RenderList& list, const CameraView& camera, const Fo
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

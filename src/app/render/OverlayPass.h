@@ -14,7 +14,7 @@ namespace mc::app {
 
 /// The overlay pass. Owns its program and vertex buffer; needs a current context.
 class OverlayPass {
-public:
+  public:
     OverlayPass() = default;
     ~OverlayPass();
     OverlayPass(const OverlayPass&) = delete;
@@ -26,7 +26,7 @@ public:
     /// `atlasTexture`; returns the number of draw calls made (0 or 1).
     int draw(const RenderList& list, const CameraView& camera, const Font& font, GLuint atlasTexture);
 
-private:
+  private:
     struct Vertex {
         Vec3 position;
         Vec2 uv;

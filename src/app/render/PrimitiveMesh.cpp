@@ -87,7 +87,8 @@ void addRevolution(PrimitiveMesh& m, const std::vector<ProfilePoint>& profile) {
 
 // Rings of a hemisphere of radius 0.5 centred at height `centreY`, from `fromAngle` to `toAngle`
 // (latitude in radians, -pi/2 at the bottom pole).
-void addLatitudes(std::vector<ProfilePoint>& profile, float centreY, float fromAngle, float toAngle, int rings) {
+void addLatitudes(std::vector<ProfilePoint>& profile, float centreY, float fromAngle, float toAngle,
+                  int rings) {
     for (int i = 0; i <= rings; ++i) {
         const float lat = fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / rings;
         const bool pole = std::abs(std::abs(lat) - glm::half_pi<float>()) < 1e-6f;
@@ -145,11 +146,16 @@ PrimitiveMesh cylinder() {
 
 PrimitiveMesh PrimitiveMesh::build(Primitive kind) {
     switch (kind) {
-        case Primitive::Box: return box();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Capsule: return capsule();
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Plane: return plane();
+        case Primitive::Box:
+            return box();
+        case Primitive::Sphere:
+            return sphere();
+        case Primitive::Capsule:
+            return capsule();
+        case Primitive::Cylinder:
+            return cylinder();
+        case Primitive::Plane:
+            return plane();
     }
     return box();
 }

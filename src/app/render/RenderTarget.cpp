@@ -2,7 +2,9 @@
 
 namespace mc::app {
 
-RenderTarget::~RenderTarget() { release(); }
+RenderTarget::~RenderTarget() {
+    release();
+}
 
 void RenderTarget::release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

@@ -10,7 +10,7 @@ namespace mc::app {
 
 /// Owns one framebuffer and its attachments. Needs a current context for every call.
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -30,7 +30,7 @@ public:
     /// The picture as RGBA bytes, bottom row first (GL's order).
     std::vector<std::uint8_t> readPixels() const;
 
-private:
+  private:
     void release();
 
     GLuint framebuffer_ = 0;

@@ -57,7 +57,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     r->font_ = Font::load(settings.fontPath, error);
     if (!r->font_) return nullptr;
     Impl& impl = *r->impl_;
-    if (!impl.meshes.init(error) || !impl.overlay.init(error) || !impl.screen.init(error) || !impl.ui.init(error)) {
+    if (!impl.meshes.init(error) || !impl.overlay.init(error) || !impl.screen.init(error) ||
+        !impl.ui.init(error)) {
         return nullptr;
     }
     glGenTextures(1, &impl.atlas);
@@ -121,7 +122,8 @@ void Renderer::draw(const RenderList& list, int width, int height, float uiScale
         glDepthMask(GL_TRUE);
         switch (camera->clear) {
             case CameraClear::Color:
-                glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, camera->clearColor.a);
+                glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b,
+                             camera->clearColor.a);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::Sky:
@@ -129,8 +131,11 @@ void Renderer::draw(const RenderList& list, int width, int height, float uiScale
                 impl.screen.drawSky(*camera, view);
                 ++stats_.drawCalls;
                 break;
-            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::Nothing: break;
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
         }
         const int meshCalls = impl.meshes.draw(list, view);
         stats_.meshDrawCalls += meshCalls;

@@ -26,7 +26,7 @@ struct FrameStats {
 
 /// The renderer. Owns its GL objects and the font.
 class Renderer {
-public:
+  public:
     /// A renderer on the current context; null with `error` set when the font or a shader fails.
     static std::unique_ptr<Renderer> create(const RendererSettings& settings, std::string& error);
     ~Renderer();
@@ -48,7 +48,7 @@ public:
     /// Counts of the last `draw`.
     const FrameStats& lastFrame() const { return stats_; }
 
-private:
+  private:
     struct Impl;
     Renderer();
 

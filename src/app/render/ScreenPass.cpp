@@ -46,7 +46,9 @@ void main() {
 
 }  // namespace
 
-ScreenPass::~ScreenPass() { glDeleteVertexArrays(1, &vao_); }
+ScreenPass::~ScreenPass() {
+    glDeleteVertexArrays(1, &vao_);
+}
 
 bool ScreenPass::init(std::string& error) {
     if (!sky_.build("sky", kVertex, kSkyFragment, error)) return false;

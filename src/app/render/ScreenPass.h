@@ -12,7 +12,7 @@ namespace mc::app {
 
 /// The full-screen pass. Owns its programs; needs a current context.
 class ScreenPass {
-public:
+  public:
     ScreenPass() = default;
     ~ScreenPass();
     ScreenPass(const ScreenPass&) = delete;
@@ -25,7 +25,7 @@ public:
     /// Fills the current viewport with `texture` turned grey (luminance of its colours).
     void drawGrayscale(GLuint texture);
 
-private:
+  private:
     GlProgram sky_;
     GlProgram gray_;
     GLuint vao_ = 0;

@@ -78,7 +78,9 @@ void main() {
 }
 )";
 
-PixelRect scaled(PixelRect r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+PixelRect scaled(PixelRect r, float s) {
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
 
 }  // namespace
 
@@ -96,12 +98,13 @@ bool UiPass::init(std::string& error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, local), offsetof(Vertex, color),
-                                   offsetof(Vertex, shape), offsetof(Vertex, fill)};
+    const std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, local),
+                                   offsetof(Vertex, color), offsetof(Vertex, shape), offsetof(Vertex, fill)};
     const GLint sizes[] = {2, 2, 4, 4, 4};
     for (GLuint a = 0; a < 5; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsets[a]));
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsets[a]));
     }
     glBindVertexArray(0);
     return true;
@@ -129,11 +132,11 @@ int UiPass::draw(const std::vector<UiDraw>& items, int width, int height, float 
                      glm::clamp(image->fillAmount, 0.0f, 1.0f)});
         } else if (const auto* text = std::get_if<UiText>(&item)) {
             glyphs_.clear();
-            font.layout(text->text, text->pixelSize * scale, scaled(text->rect, scale), text->alignX, text->alignY,
-                        glyphs_);
+            font.layout(text->text, text->pixelSize * scale, scaled(text->rect, scale), text->alignX,
+                        text->alignY, glyphs_);
             for (const GlyphQuad& g : glyphs_) {
-                addRect({g.min.x, g.min.y, g.max.x - g.min.x, g.max.y - g.min.y}, g.uvMin, g.uvMax, text->color,
-                        Vec4(0.0f), {4.0f, 0.0f, 0.0f, 1.0f});
+                addRect({g.min.x, g.min.y, g.max.x - g.min.x, g.max.y - g.min.y}, g.uvMin, g.uvMax,
+                        text->color, Vec4(0.0f), {4.0f, 0.0f, 0.0f, 1.0f});
             }
         }
     }
@@ -149,8 +152,8 @@ int UiPass::draw(const std::vector<UiDraw>& items, int width, int height, float 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);

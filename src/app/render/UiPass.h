@@ -14,7 +14,7 @@ namespace mc::app {
 
 /// The UI pass. Owns its program and vertex buffer; needs a current context.
 class UiPass {
-public:
+  public:
     UiPass() = default;
     ~UiPass();
     UiPass(const UiPass&) = delete;
@@ -27,13 +27,13 @@ public:
     int draw(const std::vector<UiDraw>& items, int width, int height, float scale, const Font& font,
              GLuint atlasTexture);
 
-private:
+  private:
     struct Vertex {
         Vec2 position;  // target pixels
         Vec2 local;     // 0..1 across an image, or atlas coordinates for text
         Vec4 color;
-        Vec4 shape;     // image width and height, corner radius, ring width (target pixels)
-        Vec4 fill;      // sprite (4 for text), fill method, origin (+4 anticlockwise), amount
+        Vec4 shape;  // image width and height, corner radius, ring width (target pixels)
+        Vec4 fill;   // sprite (4 for text), fill method, origin (+4 anticlockwise), amount
     };
 
     void addRect(PixelRect r, Vec2 uvMin, Vec2 uvMax, Vec4 color, Vec4 shape, Vec4 fill);

@@ -12,7 +12,9 @@ float CameraView::aspect() const {
     return (w > 0.0f && h > 0.0f) ? w / h : 1.0f;
 }
 
-Vec3 CameraView::forward() const { return rotation * kForward; }
+Vec3 CameraView::forward() const {
+    return rotation * kForward;
+}
 
 Mat4 CameraView::viewMatrix() const {
     return glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(Mat4(1.0f), -position);
@@ -26,7 +28,9 @@ Mat4 CameraView::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
 }
 
-Mat4 CameraView::viewProjectionMatrix() const { return projectionMatrix() * viewMatrix(); }
+Mat4 CameraView::viewProjectionMatrix() const {
+    return projectionMatrix() * viewMatrix();
+}
 
 Vec2 CameraView::halfExtentAt(float depth) const {
     if (orthographic) return {orthographicSize * aspect(), orthographicSize};
@@ -47,16 +51,22 @@ Vec3 CameraView::viewportToWorld(Vec3 v) const {
 }
 
 Vec3 CameraView::screenToViewport(Vec3 s) const {
-    return {(s.x / screenSize.x - viewport.x) / viewport.w, (s.y / screenSize.y - viewport.y) / viewport.h, s.z};
+    return {(s.x / screenSize.x - viewport.x) / viewport.w, (s.y / screenSize.y - viewport.y) / viewport.h,
+            s.z};
 }
 
 Vec3 CameraView::viewportToScreen(Vec3 v) const {
-    return {(viewport.x + v.x * viewport.w) * screenSize.x, (viewport.y + v.y * viewport.h) * screenSize.y, v.z};
+    return {(viewport.x + v.x * viewport.w) * screenSize.x, (viewport.y + v.y * viewport.h) * screenSize.y,
+            v.z};
 }
 
-Vec3 CameraView::worldToScreen(Vec3 world) const { return viewportToScreen(worldToViewport(world)); }
+Vec3 CameraView::worldToScreen(Vec3 world) const {
+    return viewportToScreen(worldToViewport(world));
+}
 
-Vec3 CameraView::screenToWorld(Vec3 screen) const { return viewportToWorld(screenToViewport(screen)); }
+Vec3 CameraView::screenToWorld(Vec3 screen) const {
+    return viewportToWorld(screenToViewport(screen));
+}
 
 CameraView::Ray CameraView::viewportToRay(Vec2 v) const {
     const Vec3 origin = viewportToWorld({v, nearClip});

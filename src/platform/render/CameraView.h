@@ -22,14 +22,14 @@ struct CameraView {
         Vec3 direction{kForward};
     };
 
-    Vec3 position{0.0f};           ///< world position
-    Quat rotation{1, 0, 0, 0};     ///< world rotation
-    float fieldOfView = 60.0f;     ///< vertical field of view in degrees (perspective)
-    float nearClip = 0.3f;         ///< near plane, world units in front of the camera
-    float farClip = 1000.0f;       ///< far plane, world units in front of the camera
-    bool orthographic = false;     ///< parallel projection instead of perspective
-    float orthographicSize = 5.0f; ///< half the view height in world units (orthographic)
-    ViewportRect viewport;         ///< the part of the screen this camera fills
+    Vec3 position{0.0f};               ///< world position
+    Quat rotation{1, 0, 0, 0};         ///< world rotation
+    float fieldOfView = 60.0f;         ///< vertical field of view in degrees (perspective)
+    float nearClip = 0.3f;             ///< near plane, world units in front of the camera
+    float farClip = 1000.0f;           ///< far plane, world units in front of the camera
+    bool orthographic = false;         ///< parallel projection instead of perspective
+    float orthographicSize = 5.0f;     ///< half the view height in world units (orthographic)
+    ViewportRect viewport;             ///< the part of the screen this camera fills
     Vec2 screenSize{1280.0f, 720.0f};  ///< whole screen in pixels
 
     /// Width over height of the camera's rectangle in pixels.
@@ -62,7 +62,7 @@ struct CameraView {
     /// The ray from the near plane through viewport point `viewport`.
     Ray viewportToRay(Vec2 viewport) const;
 
-private:
+  private:
     /// Half the view's width and height in camera space at depth `depth`.
     Vec2 halfExtentAt(float depth) const;
 };

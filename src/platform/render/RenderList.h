@@ -21,15 +21,15 @@ enum class CameraClear : std::uint8_t {
 
 /// One camera of the frame.
 struct RenderCamera {
-    CameraView view;                        ///< where it looks and which part of the screen it fills
-    float depth = 0.0f;                     ///< lower depths draw first
-    bool enabled = true;                    ///< disabled cameras draw nothing
-    CameraClear clear = CameraClear::Sky;   ///< how its rectangle starts
+    CameraView view;                       ///< where it looks and which part of the screen it fills
+    float depth = 0.0f;                    ///< lower depths draw first
+    bool enabled = true;                   ///< disabled cameras draw nothing
+    CameraClear clear = CameraClear::Sky;  ///< how its rectangle starts
     Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     Color skyTop{0.25f, 0.45f, 0.80f, 1.0f};      ///< straight up
     Color skyHorizon{0.70f, 0.80f, 0.92f, 1.0f};  ///< at the horizon
     Color skyGround{0.35f, 0.33f, 0.30f, 1.0f};   ///< below the horizon
-    bool grayscale = false;                 ///< its picture is shown in grey (the full-screen effect)
+    bool grayscale = false;                       ///< its picture is shown in grey (the full-screen effect)
 };
 
 /// The one directional light.
@@ -61,16 +61,16 @@ inline constexpr int kPrimitiveCount = 5;
 /// One visible shape; a hidden mesh renderer adds nothing.
 struct MeshItem {
     Primitive primitive = Primitive::Box;
-    Mat4 model{1.0f};                          ///< unit shape to world
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< lit base colour; alpha below 1 blends
-    Color emissive{0.0f, 0.0f, 0.0f, 0.0f};    ///< rgb added unlit
+    Mat4 model{1.0f};                        ///< unit shape to world
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};     ///< lit base colour; alpha below 1 blends
+    Color emissive{0.0f, 0.0f, 0.0f, 0.0f};  ///< rgb added unlit
 };
 
 /// A polyline drawn as a ribbon facing the camera.
 struct LineStrip {
-    std::vector<Vec3> points;               ///< world points, in order
-    float width = 0.1f;                     ///< ribbon width in world units
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};    ///< unlit
+    std::vector<Vec3> points;             ///< world points, in order
+    float width = 0.1f;                   ///< ribbon width in world units
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};  ///< unlit
 };
 
 /// Where text sits inside its box, along one axis.
@@ -78,19 +78,19 @@ enum class TextAlign : std::uint8_t { Start, Center, End };
 
 /// Text in the world: laid along the model's +X with +Y up, read from the model's -Z side.
 struct WorldText {
-    std::string text;                       ///< UTF-8; '\n' starts a new line
-    Mat4 model{1.0f};                       ///< text space to world; the anchor is the origin
-    float size = 1.0f;                      ///< line height in world units before the model's scale
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};    ///< unlit
-    TextAlign alignX = TextAlign::Center;   ///< Start: the anchor is at the left edge
-    TextAlign alignY = TextAlign::Center;   ///< Start: the anchor is at the bottom edge
+    std::string text;                      ///< UTF-8; '\n' starts a new line
+    Mat4 model{1.0f};                      ///< text space to world; the anchor is the origin
+    float size = 1.0f;                     ///< line height in world units before the model's scale
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};   ///< unlit
+    TextAlign alignX = TextAlign::Center;  ///< Start: the anchor is at the left edge
+    TextAlign alignY = TextAlign::Center;  ///< Start: the anchor is at the bottom edge
 };
 
 /// Round particles facing the camera, all of one size and colour.
 struct ParticleBatch {
-    std::vector<Vec3> positions;            ///< world centres
-    float size = 0.2f;                      ///< diameter in world units
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};    ///< unlit; fades out towards the rim
+    std::vector<Vec3> positions;          ///< world centres
+    float size = 0.2f;                    ///< diameter in world units
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};  ///< unlit; fades out towards the rim
 };
 
 /// A rectangle of the screen in pixels from the bottom-left.
@@ -122,19 +122,19 @@ struct UiImage {
     PixelRect rect;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     UiSprite sprite = UiSprite::Plain;
-    float cornerRadius = 8.0f;   ///< pixels, for `Rounded`
-    float ringWidth = 6.0f;      ///< pixels, for `KnobRing`
+    float cornerRadius = 8.0f;  ///< pixels, for `Rounded`
+    float ringWidth = 6.0f;     ///< pixels, for `KnobRing`
     UiFill fill = UiFill::None;
-    int fillOrigin = 0;          ///< see `UiFill`
-    float fillAmount = 1.0f;     ///< 0..1 of the image shown
-    bool clockwise = true;       ///< direction of a radial sweep
+    int fillOrigin = 0;       ///< see `UiFill`
+    float fillAmount = 1.0f;  ///< 0..1 of the image shown
+    bool clockwise = true;    ///< direction of a radial sweep
 };
 
 /// A text of the user interface, placed inside a rectangle.
 struct UiText {
-    std::string text;                       ///< UTF-8; '\n' starts a new line
-    PixelRect rect;                         ///< the box aligned in; its size may be 0
-    float pixelSize = 24.0f;                ///< line height in pixels
+    std::string text;         ///< UTF-8; '\n' starts a new line
+    PixelRect rect;           ///< the box aligned in; its size may be 0
+    float pixelSize = 24.0f;  ///< line height in pixels
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign alignX = TextAlign::Center;
     TextAlign alignY = TextAlign::Center;

@@ -6,7 +6,7 @@ namespace mc::app {
 namespace {
 
 class FontTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         font_ = Font::load(kDefaultFontPath, error).release();
@@ -50,10 +50,13 @@ TEST_F(FontTest, WidthScalesWithSizeAndTakesTheWidestLine) {
 
 TEST_F(FontTest, UnknownAndMalformedCharactersDrawAsQuestionMarks) {
     const float q = font_->measureWidth("?", 30.0f);
-    EXPECT_FLOAT_EQ(font_->measureWidth("\xE4\xB8\xAD", 30.0f), q);   // a CJK character the atlas lacks
-    EXPECT_FLOAT_EQ(font_->measureWidth("\xC3", 30.0f), q);           // a sequence cut short
-    EXPECT_FLOAT_EQ(font_->measureWidth("\xC3" "A", 30.0f), q + font_->measureWidth("A", 30.0f));
-    EXPECT_GT(font_->measureWidth("\xC3\xA9", 30.0f), 0.0f);          // é is in the atlas
+    EXPECT_FLOAT_EQ(font_->measureWidth("\xE4\xB8\xAD", 30.0f), q);  // a CJK character the atlas lacks
+    EXPECT_FLOAT_EQ(font_->measureWidth("\xC3", 30.0f), q);          // a sequence cut short
+    EXPECT_FLOAT_EQ(font_->measureWidth("\xC3"
+                                        "A",
+                                        30.0f),
+                    q + font_->measureWidth("A", 30.0f));
+    EXPECT_GT(font_->measureWidth("\xC3\xA9", 30.0f), 0.0f);  // é is in the atlas
     EXPECT_NE(font_->measureWidth("\xC3\xA9", 30.0f), q);
 }
 

@@ -23,7 +23,8 @@ TEST_P(PrimitiveMeshTest, HasTheDocumentedSize) {
     const Vec3 e = GetParam().halfExtent;
     for (int a = 0; a < 3; ++a) {
         EXPECT_NEAR(hi[a], e[a], 1e-4f) << "axis " << a;
-        EXPECT_NEAR(lo[a], GetParam().kind == Primitive::Plane && a == 1 ? 0.0f : -e[a], 1e-4f) << "axis " << a;
+        EXPECT_NEAR(lo[a], GetParam().kind == Primitive::Plane && a == 1 ? 0.0f : -e[a], 1e-4f)
+            << "axis " << a;
     }
 }
 
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveMeshTest,
                                          Case{Primitive::Capsule, "Capsule", {0.5f, 1.0f, 0.5f}},
                                          Case{Primitive::Cylinder, "Cylinder", {0.5f, 1.0f, 0.5f}},
                                          Case{Primitive::Plane, "Plane", {5.0f, 0.0f, 5.0f}}),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace mc::app

@@ -31,7 +31,9 @@ struct Picture {
     }
 };
 
-glm::ivec3 bytes(Vec3 c) { return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+glm::ivec3 bytes(Vec3 c) {
+    return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 void expectColor(glm::ivec3 got, glm::ivec3 want, int tolerance = 3) {
     EXPECT_NEAR(got.r, want.r, tolerance) << "got " << got.r << "," << got.g << "," << got.b;
@@ -44,7 +46,7 @@ void expectColor(glm::ivec3 got, glm::ivec3 want, int tolerance = 3) {
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGround{0.2f, 0.5f, 0.2f, 1.0f};
 const Vec3 kAmbient{0.2f};
-const Vec3 kBoxFront{-2.0f, 1.0f, -1.0f};  // centre of the face that looks at the camera
+const Vec3 kBoxFront{-2.0f, 1.0f, -1.0f};   // centre of the face that looks at the camera
 const float kLit = 0.2f + std::sqrt(0.5f);  // ambient + diffuse on both lit faces
 
 RenderCamera sceneCamera() {
@@ -60,7 +62,9 @@ RenderCamera sceneCamera() {
     return c;
 }
 
-Mat4 trs(Vec3 t, Vec3 s) { return glm::scale(glm::translate(Mat4(1.0f), t), s); }
+Mat4 trs(Vec3 t, Vec3 s) {
+    return glm::scale(glm::translate(Mat4(1.0f), t), s);
+}
 
 RenderList knownScene() {
     RenderList list;
@@ -82,7 +86,7 @@ RenderList blackScreen() {
 }
 
 class RendererTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         gl_ = GlContext::create(kWidth, kHeight, error).release();
@@ -124,7 +128,8 @@ TEST_F(RendererTest, SkyAboveGroundBelowAndTheBoxWhereTheCameraPutsIt) {
 
     // Top centre: between the horizon colour and the top colour of the sky.
     const glm::ivec3 top = p.at(kWidth / 2, kHeight - 1);
-    const glm::ivec3 horizon = bytes(Vec3(list.cameras[0].skyHorizon)), zenith = bytes(Vec3(list.cameras[0].skyTop));
+    const glm::ivec3 horizon = bytes(Vec3(list.cameras[0].skyHorizon)),
+                     zenith = bytes(Vec3(list.cameras[0].skyTop));
     for (int ch = 0; ch < 3; ++ch) {
         EXPECT_GE(top[ch], std::min(horizon[ch], zenith[ch]) - 2) << ch;
         EXPECT_LE(top[ch], std::max(horizon[ch], zenith[ch]) + 2) << ch;
@@ -263,8 +268,10 @@ TEST_F(RendererTest, LinesParticlesAndWorldTextDrawUnlitWhereProjected) {
 TEST_F(RendererTest, ThousandsOfBoxesAreOneDrawCallPerKindAndFacing) {
     RenderList list = knownScene();
     for (int i = 0; i < 2000; ++i) {
-        list.meshes.push_back({Primitive::Box, trs({(i % 50) * 2.0f - 50.0f, 0.5f, 20.0f + (i / 50) * 2.0f}, Vec3(1)),
-                               {0.5f, 0.5f, 0.5f, 1.0f}, {}});
+        list.meshes.push_back({Primitive::Box,
+                               trs({(i % 50) * 2.0f - 50.0f, 0.5f, 20.0f + (i / 50) * 2.0f}, Vec3(1)),
+                               {0.5f, 0.5f, 0.5f, 1.0f},
+                               {}});
     }
     list.meshes.push_back({Primitive::Sphere, trs({3, 1, 0}, Vec3(1)), kRed, {}});
     list.meshes.push_back({Primitive::Box, trs({5, 1, 0}, {-1, 1, 1}), kRed, {}});
@@ -309,20 +316,21 @@ TEST_P(UiFillTest, FillCoversTheRightPartOfTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, UiFillTest,
-    testing::Values(FillCase{"Whole", UiFill::None, 0, 0.0f, true, {true, true, true, true}},
-                    FillCase{"HalfFromLeft", UiFill::Horizontal, 0, 0.5f, true, {true, false, false, true}},
-                    FillCase{"HalfFromRight", UiFill::Horizontal, 1, 0.5f, true, {false, true, true, false}},
-                    FillCase{"HalfFromBottom", UiFill::Vertical, 0, 0.5f, true, {true, true, false, false}},
-                    FillCase{"HalfFromTop", UiFill::Vertical, 1, 0.5f, true, {false, false, true, true}},
-                    FillCase{"EmptyBar", UiFill::Horizontal, 0, 0.0f, true, {false, false, false, false}},
-                    FillCase{"QuarterClockwiseFromBottom", UiFill::Radial, 0, 0.25f, true, {true, false, false, false}},
-                    FillCase{"QuarterAnticlockwiseFromBottom", UiFill::Radial, 0, 0.25f, false,
-                             {false, true, false, false}},
-                    FillCase{"ThreeQuartersClockwiseFromBottom", UiFill::Radial, 0, 0.75f, true,
-                             {true, false, true, true}},
-                    FillCase{"HalfClockwiseFromTop", UiFill::Radial, 2, 0.5f, true, {false, true, true, false}},
-                    FillCase{"RadialEmpty", UiFill::Radial, 0, 0.0f, true, {false, false, false, false}},
-                    FillCase{"RadialFull", UiFill::Radial, 3, 1.0f, true, {true, true, true, true}}),
+    testing::Values(
+        FillCase{"Whole", UiFill::None, 0, 0.0f, true, {true, true, true, true}},
+        FillCase{"HalfFromLeft", UiFill::Horizontal, 0, 0.5f, true, {true, false, false, true}},
+        FillCase{"HalfFromRight", UiFill::Horizontal, 1, 0.5f, true, {false, true, true, false}},
+        FillCase{"HalfFromBottom", UiFill::Vertical, 0, 0.5f, true, {true, true, false, false}},
+        FillCase{"HalfFromTop", UiFill::Vertical, 1, 0.5f, true, {false, false, true, true}},
+        FillCase{"EmptyBar", UiFill::Horizontal, 0, 0.0f, true, {false, false, false, false}},
+        FillCase{"QuarterClockwiseFromBottom", UiFill::Radial, 0, 0.25f, true, {true, false, false, false}},
+        FillCase{
+            "QuarterAnticlockwiseFromBottom", UiFill::Radial, 0, 0.25f, false, {false, true, false, false}},
+        FillCase{
+            "ThreeQuartersClockwiseFromBottom", UiFill::Radial, 0, 0.75f, true, {true, false, true, true}},
+        FillCase{"HalfClockwiseFromTop", UiFill::Radial, 2, 0.5f, true, {false, true, true, false}},
+        FillCase{"RadialEmpty", UiFill::Radial, 0, 0.0f, true, {false, false, false, false}},
+        FillCase{"RadialFull", UiFill::Radial, 3, 1.0f, true, {true, true, true, true}}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, HorizontalHalfFillStopsAtTheMiddle) {
@@ -350,10 +358,10 @@ TEST_F(RendererTest, SpritesShapeTheirRectangle) {
     ring.ringWidth = 6.0f;
     list.ui = {circle, ring};
     const Picture p = render(list);
-    expectColor(p.at(40, 40), glm::ivec3(255), 0);  // circle's centre
-    expectColor(p.at(12, 12), glm::ivec3(0), 0);    // its corner
-    expectColor(p.at(120, 40), glm::ivec3(0), 0);   // ring's hole
-    expectColor(p.at(147, 40), glm::ivec3(255), 2); // on the ring, 3 px inside its edge
+    expectColor(p.at(40, 40), glm::ivec3(255), 0);   // circle's centre
+    expectColor(p.at(12, 12), glm::ivec3(0), 0);     // its corner
+    expectColor(p.at(120, 40), glm::ivec3(0), 0);    // ring's hole
+    expectColor(p.at(147, 40), glm::ivec3(255), 2);  // on the ring, 3 px inside its edge
 }
 
 TEST_F(RendererTest, UiDrawsInListOrderOverTheScene) {
@@ -412,14 +420,15 @@ TEST_F(RendererTest, ScreenshotIsTheFrameAtAMultipleWithTheTopRowFirst) {
     };
     expectColor(pixel(5, h - 6), glm::ivec3(255), 0);  // the UI marker, scaled ×2, at the bottom-left
     expectColor(pixel(25, h - 6), bytes(Vec3(kGround) * kLit));
-    EXPECT_GT(pixel(w / 2, 0).b, pixel(w / 2, 0).r);   // sky at the top of the file
+    EXPECT_GT(pixel(w / 2, 0).b, pixel(w / 2, 0).r);  // sky at the top of the file
     stbi_image_free(data);
     std::remove(path.c_str());
 }
 
 TEST_F(RendererTest, ScreenshotTooLargeForGlIsAnError) {
     std::string error;
-    EXPECT_FALSE(renderer_->saveScreenshot(knownScene(), 100000, 100, 4, testing::TempDir() + "never.png", error));
+    EXPECT_FALSE(
+        renderer_->saveScreenshot(knownScene(), 100000, 100, 4, testing::TempDir() + "never.png", error));
     EXPECT_NE(error.find("never.png"), std::string::npos) << error;
 }
 
