@@ -10,7 +10,9 @@ namespace mc::app {
 std::unique_ptr<GlContext> GlContext::create(int width, int height, std::string& error) {
     // A hint, not an override: SDL_VIDEODRIVER in the environment still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window made later picks its own driver
+    if (initialised != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "app/render/Renderer.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -112,7 +113,9 @@ class RendererTest : public testing::Test {
         std::string error;
         EXPECT_TRUE(target_.resize(width, height, error)) << error;
         renderer_->drawTo(target_, list);
-        return {width, height, target_.readPixels()};
+        Picture p{width, height, target_.readPixels()};
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return p;
     }
 
     static inline GlContext* gl_ = nullptr;
