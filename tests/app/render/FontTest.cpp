@@ -64,6 +64,10 @@ struct AlignCase {
     TextAlign x, y;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "x " << static_cast<int>(c.x) << ", y " << static_cast<int>(c.y);
+}
+
 class FontAlignTest : public FontTest, public testing::WithParamInterface<AlignCase> {};
 
 TEST_P(FontAlignTest, GlyphsSitInsideTheBoxWhereTheAlignmentSays) {

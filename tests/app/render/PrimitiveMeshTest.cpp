@@ -11,6 +11,10 @@ struct Case {
     Vec3 halfExtent;  // of the bounding box, centred on the origin
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrimitiveMeshTest : public testing::TestWithParam<Case> {};
 
 TEST_P(PrimitiveMeshTest, HasTheDocumentedSize) {

@@ -296,6 +296,10 @@ struct FillCase {
     bool covered[4];
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UiFillTest : public RendererTest, public testing::WithParamInterface<FillCase> {};
 
 TEST_P(UiFillTest, FillCoversTheRightPartOfTheImage) {
