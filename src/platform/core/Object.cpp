@@ -17,7 +17,10 @@ void Object::setActive(bool on) {
     if (activeSelf_ == on) return;
     const bool was = activeInHierarchy_;
     activeSelf_ = on;
-    if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (!live_) return;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    // Only a change of the object's own flag is an activation; moving under a parent is not.
+    world_->trace().emit(on ? "activated" : "deactivated", {{"path", path()}});
     world_->objectActiveChanged(*this, was);
 }
 

@@ -330,7 +330,6 @@ void World::componentEnabledChanged(Component& c) {
 
 void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
     if (!o.live_) return;
-    trace_.emit(o.activeSelf_ ? "activated" : "deactivated", {{"path", o.path()}});
     if (wasActiveInHierarchy == o.activeInHierarchy_) return;
     // Walk the subtree whose activity in the hierarchy changed with the object.
     std::function<void(Object&)> walk = [&](Object& x) {
