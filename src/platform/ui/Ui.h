@@ -44,9 +44,9 @@ class Image : public Component {
 public:
     static void describe(ClassBuilder<Image>& c);
     Color color{1.0f};
-    std::string sprite;  ///< "" plain, "round", "circle", "ring", "arrow"
+    std::string sprite;  ///< "" plain, "round", "circle", "ring"
     FillMethod fillMethod = FillMethod::None;
-    int fillOrigin = 0;  ///< 0 from the left/bottom/top, 1 from the right/top
+    int fillOrigin = 0;  ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     /// The shown fraction, 0..1.
     float fillAmount() const { return fillAmount_; }
     /// Sets the shown fraction, clamped into 0..1.
