@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <set>
@@ -131,14 +132,20 @@ std::optional<DataError> Builder::object(const nlohmann::json& j, Object* parent
 
 std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
                                         const std::string& relPath, Object** made) {
-    if (!j["piece"].is_string()) return DataError{file, relPath, "piece", "must be a piece name"};
+    // Errors of the placement name the placed object (or, unnamed, the object that holds it).
+    const std::string where =
+        j.contains("name") && j["name"].is_string() ? joinPath(relPath, j["name"].get<std::string>()) : relPath;
+    if (!j["piece"].is_string()) return DataError{file, where, "piece", "must be a piece name"};
     const std::string name = j["piece"].get<std::string>();
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos)
-        return DataError{file, relPath, "piece", "'" + name + "' is not a piece name"};
+        return DataError{file, where, "piece", "'" + name + "' is not a piece name"};
     for (const auto& p : pieceStack)
-        if (p == name) return DataError{file, relPath, "piece", "piece '" + name + "' places itself"};
+        if (p == name) return DataError{file, where, "piece", "piece '" + name + "' places itself"};
     const std::string pieceFile = contentDir + "/scenes/pieces/" + name + ".json";
+    // A missing piece is the placing file's fault; a broken piece file is its own.
+    if (!std::filesystem::is_regular_file(pieceFile))
+        return DataError{file, where, "piece", "there is no piece '" + name + "' (" + pieceFile + ")"};
     auto parsed = readJsonFile(pieceFile);
     if (!parsed) return parsed.error();
     pieceFiles.push_back(std::move(parsed.value()));
