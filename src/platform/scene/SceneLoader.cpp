@@ -135,6 +135,10 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
     // Errors of the placement name the placed object (or, unnamed, the object that holds it).
     const std::string where =
         j.contains("name") && j["name"].is_string() ? joinPath(relPath, j["name"].get<std::string>()) : relPath;
+    static const std::set<std::string> known{"piece", "name",  "tag",      "layer",   "active",
+                                             "position", "rotation", "scale", "override", "children"};
+    for (auto& [k, v] : j.items())
+        if (!known.count(k)) return DataError{file, where, k, "unknown key"};
     if (!j["piece"].is_string()) return DataError{file, where, "piece", "must be a piece name"};
     const std::string name = j["piece"].get<std::string>();
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
@@ -183,6 +187,11 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
             Object* t = root->find(target);
             if (!t) return DataError{file, path, "override", "the piece has no object '" + target + "'"};
             const std::string tpath = joinPath(path, target);
+            static const std::set<std::string> knownInOverride{"object", "component", "fields",   "tag",
+                                                               "layer",  "active",    "position", "rotation",
+                                                               "scale"};
+            for (auto& [k, v] : ov.items())
+                if (!knownInOverride.count(k)) return DataError{file, tpath, k, "unknown key"};
             nlohmann::json props = ov;
             props.erase("object");
             props.erase("component");
