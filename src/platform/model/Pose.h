@@ -1,0 +1,53 @@
+#pragma once
+// Sampling clips into poses, and turning a pose into the matrices a renderer or a collider needs.
+//
+// Between two keys a position is interpolated linearly and a rotation by the shorter slerp; before
+// the first key the first value holds, after the last key the last. A looping clip wraps its time
+// at its length, any other clip holds its last pose. Parts a clip does not animate keep their rest
+// pose (`samplePose`) or whatever the pose already held (`applyClip`, for layering, e.g. wings).
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/model/Model.h"
+
+namespace mc {
+
+/// One part's local transform in a pose.
+struct PartPose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// A local transform per part, indexed like `Model::parts`.
+using Pose = std::vector<PartPose>;
+
+/// Model-space matrices of one part.
+struct PartMatrices {
+    Mat4 node{1.0f};   ///< the part's frame (its children hang here), without its size
+    Mat4 shape{1.0f};  ///< the unit primitive to model space, its size included
+};
+
+/// An axis-aligned box in model space.
+struct Bounds {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+    bool empty = true;  ///< nothing with a shape was measured
+};
+
+/// The pose of the model's parts at rest.
+Pose restPose(const Model& model);
+/// The time inside `clip` that `seconds` since its start reaches: wrapped for a loop, else clamped to 0..length.
+float clipTime(const Clip& clip, float seconds);
+/// Writes the pose of `clip` at `seconds` since its start into `out` (resized to the parts); unanimated parts rest.
+void samplePose(const Model& model, const Clip& clip, float seconds, Pose& out);
+/// As above by clip name; false, with the rest pose in `out`, when the model has no such clip.
+bool samplePose(const Model& model, std::string_view clipName, float seconds, Pose& out);
+/// Lays the channels that `clip` animates over `pose`, blended by `weight` 0..1; other channels stay.
+void applyClip(const Model& model, const Clip& clip, float seconds, Pose& pose, float weight = 1.0f);
+/// Each part's model-space matrices for `pose` (one entry per part) into `out`.
+void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices>& out);
+/// The box around every shaped part in `pose` (hidden ones included), for colliders and framing.
+Bounds poseBounds(const Model& model, const Pose& pose);
+
+}  // namespace mc

@@ -1,0 +1,185 @@
+#include "platform/model/ModelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/model/ModelLibrary.h"
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+void expectNear(Quat a, Quat b) { EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << "rotations differ"; }
+
+// A pivot with a shaped child, a palette colour, a hidden part and one clip.
+const char* kSmall = R"({
+    "palette": {"gold": [0.9, 0.6, 0.2]},
+    "parts": [
+        {"name": "Root", "primitive": "none", "children": [
+            {"name": "Leg", "primitive": "box", "position": [0, 1, 0], "rotation": [30, 0, 0],
+             "scale": [0.2, 0.8, 0.2], "color": "gold", "children": [
+                {"name": "Foot", "primitive": "sphere", "position": [0, -0.4, 0.1], "color": [1, 0, 0, 0.5]}
+            ]},
+            {"name": "Wing", "primitive": "plane", "visible": false}
+        ]}
+    ],
+    "clips": [
+        {"name": "walk", "length": 0.8, "loop": true, "tracks": {
+            "Leg": {"rotation": [[0, [20, 0, 0]], [0.4, [-20, 0, 0]], [0.8, [20, 0, 0]]]}
+        }}
+    ]
+})";
+
+TEST(ModelLoader, ReadsTheHierarchyParentsFirstWithDefaults) {
+    auto r = parseModel(json::parse(kSmall), "small.json");
+    ASSERT_TRUE(r.ok()) << r.error().describe();
+    const Model& m = r.value();
+    ASSERT_EQ(m.parts.size(), 4u);
+    EXPECT_EQ(m.parts[0].name, "Root");
+    EXPECT_FALSE(m.parts[0].primitive.has_value());
+    EXPECT_EQ(m.parts[0].parent, -1);
+    EXPECT_EQ(m.parts[m.findPart("Foot")].parent, m.findPart("Leg"));
+    EXPECT_EQ(m.parts[m.findPart("Wing")].parent, 0);
+
+    const ModelPart& leg = m.parts[m.findPart("Leg")];
+    EXPECT_EQ(leg.primitive, Primitive::Box);
+    EXPECT_EQ(leg.scale, Vec3(0.2f, 0.8f, 0.2f));
+    EXPECT_EQ(leg.color, Color(0.9f, 0.6f, 0.2f, 1.0f));
+    expectNear(leg.rotation, eulerToQuat({30, 0, 0}));
+
+    const ModelPart& foot = m.parts[m.findPart("Foot")];
+    EXPECT_EQ(foot.scale, Vec3(1.0f));
+    EXPECT_EQ(foot.color, Color(1, 0, 0, 0.5f));
+    EXPECT_TRUE(foot.visible);
+    EXPECT_FALSE(m.parts[m.findPart("Wing")].visible);
+    EXPECT_TRUE(m.isBelow(m.findPart("Foot"), 0));
+    EXPECT_FALSE(m.isBelow(m.findPart("Foot"), m.findPart("Wing")));
+}
+
+TEST(ModelLoader, ClipLengthsAreReadableWithoutSampling) {
+    auto r = parseModel(json::parse(kSmall), "small.json");
+    ASSERT_TRUE(r.ok());
+    EXPECT_FLOAT_EQ(r->clipLength("walk"), 0.8f);
+    EXPECT_EQ(r->clipLength("Walk"), 0.0f) << "clip names are case-sensitive";
+    ASSERT_NE(r->findClip("walk"), nullptr);
+    EXPECT_TRUE(r->findClip("walk")->loop);
+    EXPECT_EQ(r->findClip("walk")->tracks.size(), 1u);
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* text;     // the whole file
+    const char* object;   // expected DataError::object
+    const char* field;    // expected DataError::field
+};
+
+class BrokenModel : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenModel, NamesFilePartAndField) {
+    const BrokenCase& c = GetParam();
+    const fs::path file = fs::path(::testing::TempDir()) / "broken_model.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    auto r = loadModel(file.string());
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.error().file, file.string());
+    EXPECT_EQ(r.error().object, c.object) << r.error().describe();
+    EXPECT_EQ(r.error().field, c.field) << r.error().describe();
+    EXPECT_FALSE(r.error().message.empty());
+}
+
+#define PARTS R"("parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "box"}]}])"
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenModel, ::testing::Values(
+    BrokenCase{"not JSON", "{\"parts\": [", "", ""},
+    BrokenCase{"not an object", "[1, 2]", "", ""},
+    BrokenCase{"no parts", R"({"clips": []})", "", "parts"},
+    BrokenCase{"unknown primitive",
+               R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "cube"}]}]})",
+               "Root/Leg", "primitive"},
+    BrokenCase{"misspelt field", R"({"parts": [{"name": "Root", "primitive": "box", "postion": [0, 0, 0]}]})", "Root",
+               "postion"},
+    BrokenCase{"unnamed part", R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"primitive": "box"}]}]})",
+               "Root/children[0]", "name"},
+    BrokenCase{"two parts of one name",
+               R"({"parts": [{"name": "Leg", "primitive": "box"}, {"name": "Leg", "primitive": "box"}]})", "Leg", "name"},
+    BrokenCase{"short vector", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1]}]})", "Root",
+               "position"},
+    BrokenCase{"zero size", R"({"parts": [{"name": "Root", "primitive": "box", "scale": [1, 0, 1]}]})", "Root", "scale"},
+    BrokenCase{"colour above 1", R"({"parts": [{"name": "Root", "primitive": "box", "color": [2, 0, 0]}]})", "Root",
+               "color"},
+    BrokenCase{"colour missing from the palette", R"({"parts": [{"name": "Root", "primitive": "box", "color": "gold"}]})",
+               "Root", "color"},
+    BrokenCase{"bad palette entry", R"({"palette": {"gold": [1, 1]}, "parts": [{"name": "Root", "primitive": "box"}]})",
+               "", "palette.gold"},
+    BrokenCase{"keyframe for a part that does not exist",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Tail": {"rotation": [[0, [0, 0, 0]]]}}}]})",
+               "clips/walk", "tracks.Tail"},
+    BrokenCase{"negative length",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": -1, "tracks": {}}]})", "clips/walk", "length"},
+    BrokenCase{"zero length", "{" PARTS R"(, "clips": [{"name": "walk", "length": 0, "tracks": {}}]})", "clips/walk",
+               "length"},
+    BrokenCase{"key after the end",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"position": [[0, [0, 0, 0]], [1.5, [0, 1, 0]]]}}}]})",
+               "clips/walk", "tracks.Leg.position[1]"},
+    BrokenCase{"keys out of order",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"rotation": [[0.5, [0, 0, 0]], [0.2, [0, 1, 0]]]}}}]})",
+               "clips/walk", "tracks.Leg.rotation[1]"},
+    BrokenCase{"unknown channel",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"scale": [[0, [1, 1, 1]]]}}}]})",
+               "clips/walk", "tracks.Leg.scale"},
+    BrokenCase{"two clips of one name",
+               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {}}, {"name": "walk", "length": 1, "tracks": {}}]})",
+               "clips/walk", "name"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+#undef PARTS
+
+TEST(ModelLoader, AMissingFileIsAnErrorNamingIt) {
+    auto r = loadModel("/nonexistent/lion.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().file, "/nonexistent/lion.json");
+}
+
+class ModelLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / "model_library";
+        fs::create_directories(dir_ / "models");
+        std::ofstream(dir_ / "models" / "small.json", std::ios::trunc) << kSmall;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ModelLibraryTest, ReadsEachModelOnceAndKeepsIt) {
+    ModelLibrary lib(dir_.string());
+    const Result<Model>& first = lib.get("small");
+    ASSERT_TRUE(first.ok()) << first.error().describe();
+    fs::remove(dir_ / "models" / "small.json");
+    const Result<Model>& again = lib.get("small");
+    EXPECT_EQ(&first, &again);
+    EXPECT_TRUE(again.ok());
+}
+
+TEST_F(ModelLibraryTest, KeepsNamesInsideTheModelsFolder) {
+    ModelLibrary lib(dir_.string());
+    for (const char* name : {"../models/small", "/etc/passwd", "Small", "", "small.json"}) {
+        const Result<Model>& r = lib.get(name);
+        EXPECT_FALSE(r.ok()) << name;
+    }
+    const Result<Model>& missing = lib.get("absent");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().file, lib.pathOf("absent"));
+}
+
+}  // namespace
+}  // namespace mc
