@@ -1,0 +1,35 @@
+#pragma once
+// One unit primitive drawn at its object's transform (scale included), with a colour.
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+#include "platform/render/RenderList.h"
+
+namespace mc {
+
+/// The primitive's name in scenes: "box", "sphere", "capsule", "cylinder" or "plane".
+std::string_view primitiveName(Primitive p);
+
+/// Primitives are written by name in scenes; a wrong name is an error naming the choices.
+template <>
+struct FieldCodec<Primitive> {
+    static constexpr const char* kName = "primitive";
+    static std::optional<std::string> read(Primitive& out, const nlohmann::json& v, const PathResolver&);
+    static nlohmann::json write(const Primitive& p) { return std::string(primitiveName(p)); }
+    static void copy(Primitive& d, const Primitive& s, const RefRemap&) { d = s; }
+};
+
+/// A coloured primitive on its object. Drawn while enabled, not hidden and its object active.
+class MeshRenderer : public Component {
+public:
+    static void describe(ClassBuilder<MeshRenderer>& c);
+
+    Primitive primitive = Primitive::Box;  ///< the unit shape (see `Primitive` for sizes)
+    Color color{0.8f, 0.8f, 0.8f, 1.0f};   ///< lit base colour; alpha below 1 blends
+    Color emissive{0.0f};                  ///< rgb added unlit
+    bool hidden = false;                   ///< draws nothing while true (the object stays as it is)
+};
+
+}  // namespace mc

@@ -1,0 +1,257 @@
+#include "platform/draw/RenderListBuilder.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/draw/Environment.h"
+#include "platform/draw/Light.h"
+#include "platform/draw/LineRenderer.h"
+#include "platform/draw/MeshRenderer.h"
+#include "platform/draw/ModelRenderer.h"
+#include "platform/draw/TextMesh.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/view/Camera.h"
+
+namespace mc {
+
+namespace {
+
+// How much a held button darkens its image.
+constexpr float kPressedShade = 0.7f;
+
+PixelRect pixels(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+UiSprite spriteOf(const std::string& name) {
+    if (name == "round") return UiSprite::Rounded;
+    if (name == "circle") return UiSprite::Circle;
+    if (name == "ring") return UiSprite::KnobRing;
+    return UiSprite::Plain;
+}
+
+UiFill fillOf(FillMethod m) {
+    switch (m) {
+        case FillMethod::Horizontal: return UiFill::Horizontal;
+        case FillMethod::Vertical: return UiFill::Vertical;
+        case FillMethod::Radial: return UiFill::Radial;
+        case FillMethod::None: break;
+    }
+    return UiFill::None;
+}
+
+TextAlign alignOf(int alignment) {
+    return alignment <= 0 ? TextAlign::Start : alignment == 1 ? TextAlign::Center : TextAlign::End;
+}
+
+template <class T>
+T* firstDrawn(const std::vector<Object*>& objects) {
+    for (Object* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        for (T* c : o->getAll<T>())
+            if (c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+RenderListBuilder::RenderListBuilder(std::string contentDir) : models_(std::move(contentDir)) {}
+
+void RenderListBuilder::build(World& world, RenderList& out) {
+    out.clearItems();
+    out.light = DirectionalLight{};
+    out.ambient = RenderList{}.ambient;
+    out.fog = Fog{};
+    objects_ = world.allObjects();
+
+    const Environment* env = firstDrawn<Environment>(objects_);
+    if (env) {
+        out.ambient = env->ambient;
+        out.fog = {env->fog, env->fogColor, env->fogStart, env->fogEnd};
+    }
+    if (const Light* light = firstDrawn<Light>(objects_)) {
+        out.light.direction = light->object().forward();
+        out.light.color = light->color;
+        out.light.intensity = light->intensity;
+    }
+
+    for (Object* o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& component : o->components()) {
+            Component* c = component.get();
+            if (!c->enabled()) continue;
+            if (auto* cam = dynamic_cast<Camera*>(c)) {
+                RenderCamera rc = cam->renderCamera();
+                if (env) {
+                    rc.skyTop = env->skyTop;
+                    rc.skyHorizon = env->skyHorizon;
+                    rc.skyGround = env->skyGround;
+                }
+                out.cameras.push_back(rc);
+            } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+                if (!mesh->hidden) out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
+            } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
+                if (!model->hidden) addModel(world, *o, *model, out);
+            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                if (line->points.size() < 2) continue;
+                LineStrip strip{line->points, line->width, line->color};
+                if (!line->useWorldSpace) {
+                    const Mat4 m = o->localToWorld();
+                    for (Vec3& p : strip.points) p = Vec3(m * Vec4(p, 1.0f));
+                }
+                out.lines.push_back(std::move(strip));
+            } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+                if (text->text.empty()) continue;
+                out.texts.push_back({text->text, o->localToWorld(), text->size, text->color, alignOf(text->alignment),
+                                     TextAlign::Center});
+            }
+        }
+    }
+
+    addScreenElements(world, out);
+    addCanvases(world, out);
+}
+
+void RenderListBuilder::addModel(World& world, Object& o, ModelRenderer& r, RenderList& out) {
+    if (r.model.empty()) return;
+    const Result<Model>& loaded = models_.get(r.model);
+    if (!loaded) {
+        if (!contains(reported_, r.model)) {
+            reported_.push_back(r.model);
+            world.log("ModelRenderer on " + o.path() + ": " + loaded.error().describe());
+        }
+        return;
+    }
+    const Model& model = loaded.value();
+
+    pose_ = restPose(model);
+    float time = 0.0f;
+    for (ClipPlayer* p : o.getAll<ClipPlayer>()) {
+        if (!p->enabled()) continue;
+        const std::string& clip = r.shownClip(*p, time);
+        if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip)) samplePose(model, *c, time, pose_);
+        break;
+    }
+
+    // Parts named like a direct child follow that child's activity; its clip player poses them.
+    visible_.assign(model.parts.size(), 0);
+    for (std::size_t i = 0; i < model.parts.size(); ++i) visible_[i] = model.parts[i].visible ? 1 : 0;
+    for (Object* child : o.children()) {
+        const int part = model.findPart(child->name());
+        if (part >= 0) visible_[static_cast<std::size_t>(part)] = child->activeInHierarchy() ? 1 : 0;
+        if (!child->activeInHierarchy() || child->get<ModelRenderer>()) continue;
+        for (ClipPlayer* p : child->getAll<ClipPlayer>()) {
+            if (!p->enabled()) continue;
+            const std::string& clip = r.shownClip(*p, time);
+            if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip)) applyClip(model, *c, time, pose_);
+            break;
+        }
+    }
+    for (const auto& name : r.shownParts)
+        if (const int part = model.findPart(name); part >= 0) visible_[static_cast<std::size_t>(part)] = 1;
+    for (const auto& name : r.hiddenParts)
+        if (const int part = model.findPart(name); part >= 0) visible_[static_cast<std::size_t>(part)] = 0;
+    // Parents come before children, so one pass passes a hidden parent on to everything below it.
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const int parent = model.parts[i].parent;
+        if (parent >= 0 && !visible_[static_cast<std::size_t>(parent)]) visible_[i] = 0;
+    }
+
+    poseMatrices(model, pose_, matrices_);
+    const Mat4 toWorld = o.localToWorld();
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const ModelPart& part = model.parts[i];
+        if (!part.primitive || !visible_[i]) continue;
+        out.meshes.push_back({*part.primitive, toWorld * matrices_[i].shape, part.color, Color(0.0f)});
+    }
+}
+
+void RenderListBuilder::addScreenElements(World& world, RenderList& out) {
+    struct Element {
+        float z;
+        const ScreenElement* e;
+    };
+    std::vector<Element> elements;
+    for (Object* o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (const ScreenElement* e : o->getAll<ScreenElement>())
+            if (e->enabled()) elements.push_back({o->localPosition().z, e});
+    }
+    // Higher z lies in front, so it draws later.
+    std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.z < b.z; });
+    const Input& in = world.input();
+    for (const Element& el : elements) {
+        UiImage img;
+        img.rect = pixels(el.e->rect(in.screenWidth(), in.screenHeight()));
+        img.color = el.e->color;
+        img.sprite = spriteOf(el.e->sprite);
+        img.cornerRadius = std::min(img.rect.w, img.rect.h) * 0.2f;
+        img.ringWidth = std::max(2.0f, std::min(img.rect.w, img.rect.h) * 0.08f);
+        out.ui.emplace_back(img);
+    }
+}
+
+void RenderListBuilder::addCanvases(World& world, RenderList& out) {
+    std::vector<std::pair<const Canvas*, Object*>> canvases;
+    for (Object* o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        if (const Canvas* c = o->get<Canvas>(); c && c->enabled()) canvases.emplace_back(c, o);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+
+    const UiSystem& ui = world.ui();
+    const float screenHeight = static_cast<float>(world.input().screenHeight());
+    for (const auto& [canvas, root] : canvases) {
+        // The canvas's layout scale, as its rectangles use; texts and corners follow it.
+        const float k = screenHeight / (canvas->referenceHeight > 0.0f ? canvas->referenceHeight : 720.0f);
+        std::vector<Object*> stack{root};
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            const PixelRect rect = pixels(ui.rectOf(*o));
+            const Button* button = o->get<Button>();
+            const bool pressed = button && button->isActiveAndEnabled() && button->pressed();
+            for (const Image* image : o->getAll<Image>()) {
+                if (!image->enabled()) continue;
+                UiImage img;
+                img.rect = rect;
+                img.color = image->color;
+                if (pressed) img.color = Color(Vec3(img.color) * kPressedShade, img.color.a);
+                img.sprite = spriteOf(image->sprite);
+                img.cornerRadius = std::min(10.0f * k, std::min(rect.w, rect.h) * 0.5f);
+                img.ringWidth = std::max(2.0f, std::min(rect.w, rect.h) * 0.08f);
+                img.fill = fillOf(image->fillMethod);
+                img.fillOrigin = image->fillOrigin;
+                img.fillAmount = image->fillAmount();
+                out.ui.emplace_back(img);
+            }
+            for (const Slider* slider : o->getAll<Slider>()) {
+                if (!slider->enabled()) continue;
+                UiImage back;
+                back.rect = rect;
+                back.color = slider->backColor;
+                out.ui.emplace_back(back);
+                UiImage bar = back;
+                bar.color = slider->fillColor;
+                bar.fill = UiFill::Horizontal;
+                bar.fillAmount = slider->value();
+                out.ui.emplace_back(bar);
+            }
+            for (const Text* text : o->getAll<Text>()) {
+                if (!text->enabled() || text->text.empty()) continue;
+                out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color, alignOf(text->alignment),
+                                           TextAlign::Center});
+            }
+            // Depth-first in child order: push the children last-first. A nested canvas draws as its own.
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if ((*it)->activeInHierarchy() && !(*it)->get<Canvas>()) stack.push_back(*it);
+        }
+    }
+}
+
+}  // namespace mc

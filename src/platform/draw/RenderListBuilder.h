@@ -1,0 +1,45 @@
+#pragma once
+// The walk from a world's scene to one frame's RenderList.
+#include <string>
+#include <vector>
+
+#include "platform/model/ModelLibrary.h"
+#include "platform/model/Pose.h"
+#include "platform/render/RenderList.h"
+
+namespace mc {
+
+class World;
+class Object;
+class ModelRenderer;
+
+/// Fills render lists from a world. Keeps the models it has read and its scratch buffers between
+/// frames; one per world.
+class RenderListBuilder {
+public:
+    /// A builder reading models from `contentDir`/models.
+    explicit RenderListBuilder(std::string contentDir);
+
+    /// Replaces the items of `out` with what `world` shows now: every drawn camera (in creation
+    /// order; the renderer sorts by depth), light, ambient and fog, then meshes, posed model parts,
+    /// lines, texts and particles of active objects in creation order, then the screen elements (by
+    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
+    void build(World& world, RenderList& out);
+
+    /// The models read so far (and read on demand).
+    ModelLibrary& models() { return models_; }
+
+private:
+    void addModel(World& world, Object& o, ModelRenderer& r, RenderList& out);
+    void addScreenElements(World& world, RenderList& out);
+    void addCanvases(World& world, RenderList& out);
+
+    ModelLibrary models_;
+    std::vector<std::string> reported_;  // model names whose load failure was logged
+    Pose pose_;
+    std::vector<PartMatrices> matrices_;
+    std::vector<char> visible_;
+    std::vector<Object*> objects_;
+};
+
+}  // namespace mc
