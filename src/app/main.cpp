@@ -1,8 +1,11 @@
-// The game binary: the window by default, or a headless run from an input file.
+// The game binary: the window by default, a headless run from an input file, or an offscreen
+// screenshot.
 #include <cstdio>
 
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
+#include "app/window/App.h"
+#include "platform/draw/RegisterDraw.h"
 
 int main(int argc, char** argv) {
     const auto parsed = mc::app::parseArgs(argc, argv);
@@ -15,7 +18,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto& options = *parsed.options;
+    // Scenes of every mode carry drawing components; registering again is harmless.
+    mc::registerDrawComponents();
     if (options.headless) return mc::app::runHeadless(options);
-    std::fprintf(stderr, "morphcity: this build has no window yet; run with --headless\n");
-    return 2;
+    if (!options.screenshot.empty()) return mc::app::runScreenshot(options);
+
+    std::string error;
+    auto app = mc::app::App::create(options, error);
+    if (!app) {
+        std::fprintf(stderr, "morphcity: %s\n", error.c_str());
+        return 2;
+    }
+    return app->run();
 }

@@ -1,0 +1,119 @@
+#include "app/window/MixerAudio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace mc::app {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+// A sound's file inside the sounds folder: its "file" entry, else NAME.wav. Paths that would
+// leave the folder are refused.
+std::string soundFile(const std::filesystem::path& dir, const std::string& name, const nlohmann::json& entry) {
+    std::filesystem::path rel = name + ".wav";
+    if (entry.is_object() && entry.contains("file") && entry["file"].is_string())
+        rel = entry["file"].get<std::string>();
+    rel = rel.lexically_normal();
+    if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") return {};
+    return (dir / rel).string();
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std::string& error) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("no sound device: ") + Mix_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> a(new MixerAudio());
+    a->voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), -1);
+
+    const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
+    const std::string listPath = (dir / "sounds.json").string();
+    std::ifstream in(listPath);
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (!in || list.is_discarded() || !list.is_object()) {
+        std::fprintf(stderr, "morphcity: %s: no sound list; the game stays silent\n", listPath.c_str());
+        return a;
+    }
+    for (const auto& [name, entry] : list.items()) {
+        const std::string file = soundFile(dir, name, entry);
+        if (file.empty()) {
+            std::fprintf(stderr, "morphcity: %s: sound '%s': file leaves the sounds folder\n", listPath.c_str(),
+                         name.c_str());
+            continue;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(), Mix_GetError());
+            continue;
+        }
+        a->chunks_.emplace(name, chunk);
+    }
+    return a;
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
+int MixerAudio::channelOf(int voice) const {
+    if (voice < 0) return -1;
+    const auto it = std::find(voices_.begin(), voices_.end(), voice);
+    return it == voices_.end() ? -1 : static_cast<int>(it - voices_.begin());
+}
+
+int MixerAudio::play(const std::string& clip, bool loop, float volume) {
+    const auto it = chunks_.find(clip);
+    if (it == chunks_.end()) return -1;
+    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(voices_.size())) return -1;
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (paused_ || suspended_) Mix_Pause(channel);
+    const int voice = nextVoice_;
+    nextVoice_ = (nextVoice_ + 1) & 0x3fffffff;  // ids stay positive; old ones are long gone by the wrap
+    voices_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void MixerAudio::stop(int voice) {
+    const int channel = channelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    voices_[static_cast<std::size_t>(channel)] = -1;
+}
+
+bool MixerAudio::isPlaying(int voice) const {
+    const int channel = channelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::setPaused(bool paused) {
+    paused_ = paused;
+    applyPause();
+}
+
+void MixerAudio::setSuspended(bool suspended) {
+    suspended_ = suspended;
+    applyPause();
+}
+
+void MixerAudio::applyPause() {
+    if (paused_ || suspended_)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace mc::app
