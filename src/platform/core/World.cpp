@@ -200,7 +200,7 @@ void World::stopAllSequences(Behaviour& b) {
 // Repeating calls
 
 void World::addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) {
-    if (!b.object().activeInHierarchy()) return;
+    if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
     if (!b.typeInfo().method(method)) {
         std::fprintf(stderr, "morphcity: %s has no method '%.*s' to call\n", b.typeName().c_str(),
                      static_cast<int>(method.size()), method.data());
@@ -403,6 +403,8 @@ void World::runDelayedDestroys() {
 }
 
 void World::removeObject(Object& o) {
+    // From here on its behaviours can start no sequence or repeating call that would outlive them.
+    o.destroyPending_ = true;
     // Children first leave with their parent.
     while (!o.children_.empty()) removeObject(*o.children_.back());
     if (o.activeInHierarchy_) {
