@@ -1,0 +1,124 @@
+#include "app/window/MixerAudio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace mc::app {
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet tone.
+void writeWav(const std::filesystem::path& path, float seconds) {
+    const int rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + samples * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.1))));
+}
+
+// A content folder with one good sound, one whose file would leave the folder and one missing.
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("mc-mixer-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "sounds");
+        writeWav(dir / "sounds" / "beep.wav", 2.0f);
+        writeWav(dir / "outside.wav", 0.5f);
+        std::ofstream(dir / "sounds" / "sounds.json")
+            << R"({"beep": {"length": 2.0}, "escape": {"file": "../outside.wav"}, "missing": {"length": 1}})";
+        std::string error;
+        audio = MixerAudio::open(dir.string(), error);
+        if (!audio) GTEST_SKIP() << "no audio device even with the dummy driver: " << error;
+    }
+    void TearDown() override {
+        audio.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<MixerAudio> audio;
+};
+
+TEST_F(MixerAudioTest, LoadsOnlySoundsInsideTheFolder) {
+    EXPECT_EQ(audio->soundCount(), 1);
+    EXPECT_EQ(audio->play("escape", false, 1.0f), -1);
+    EXPECT_EQ(audio->play("missing", false, 1.0f), -1);
+    EXPECT_EQ(audio->play("nothing", false, 1.0f), -1);
+}
+
+TEST_F(MixerAudioTest, PlayStopAndEndedVoicesKeepTheirHandsOffReusedChannels) {
+    const int first = audio->play("beep", false, 0.5f);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(audio->isPlaying(first));
+    audio->stop(first);
+    EXPECT_FALSE(audio->isPlaying(first));
+
+    const int second = audio->play("beep", true, 1.0f);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(audio->isPlaying(first)) << "the old voice is not the new one on its channel";
+    audio->stop(first);
+    EXPECT_TRUE(audio->isPlaying(second)) << "stopping an old voice leaves the channel's new one alone";
+    audio->stop(second);
+}
+
+TEST_F(MixerAudioTest, GamePauseAndBackgroundPauseAreKeptApart) {
+    const int v = audio->play("beep", true, 1.0f);
+    ASSERT_GE(v, 0);
+    audio->setPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio->setSuspended(true);
+    audio->setSuspended(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "coming back does not resume what the game paused";
+    const int late = audio->play("beep", false, 1.0f);
+    ASSERT_GE(late, 0);
+    EXPECT_EQ(Mix_Paused(-1), 2) << "a voice started while paused starts paused";
+
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio->setSuspended(true);
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 2) << "the game's resume does not sound in the background";
+    audio->setSuspended(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST(MixerAudioNoDevice, OpenFailsWithAReasonInsteadOfStoppingTheGame) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    std::string error;
+    auto audio = MixerAudio::open(MC_CONTENT_DIR, error);
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(audio, nullptr);
+    EXPECT_NE(error.find("no sound device"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace mc::app
