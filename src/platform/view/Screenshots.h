@@ -26,7 +26,8 @@ struct ScreenshotRequest {
 /// The world's screenshot service (a system owned by the world).
 class Screenshots : public System {
 public:
-    /// The service of `world`, added to it on first use.
+    /// The service of `world`, added to it on first use; that first use must not come from inside
+    /// a system's step (a contact callback), where adding a system would disturb the world's walk.
     static Screenshots& of(World& world);
     explicit Screenshots(World& world) : world_(world) {}
 
