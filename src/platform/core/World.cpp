@@ -386,7 +386,7 @@ void World::destroy(Object& object, float delay) {
         return;
     }
     object.destroyPending_ = true;
-    destroyQueue_.push_back(&object);
+    destroyQueue_.push_back(Ref<Object>(&object));
 }
 
 void World::runDelayedDestroys() {
@@ -440,10 +440,8 @@ void World::removeObject(Object& o) {
 void World::endOfFrame() {
     // Destructions asked for during removal (from onDisable or onDestroy) run in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
-        Object* o = destroyQueue_[i];
-        // Skip objects already removed with a parent earlier in the queue.
-        bool alive = std::any_of(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
-        if (alive) removeObject(*o);
+        // Empty for objects already removed with a parent earlier in the queue.
+        if (Object* o = destroyQueue_[i].get()) removeObject(*o);
     }
     destroyQueue_.clear();
     compact();

@@ -216,7 +216,7 @@ private:
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::vector<Repeating> repeating_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<Object*> destroyQueue_;
+    std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
     unsigned long long lastObjectId_ = 0;
     bool quitRequested_ = false;
     bool inFrame_ = false;
