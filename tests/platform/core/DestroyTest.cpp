@@ -19,9 +19,24 @@ protected:
     }
 };
 
+// When destroyed, creates two new root objects.
+class Spawner : public Behaviour {
+public:
+    static void describe(ClassBuilder<Spawner>&) {}
+
+protected:
+    void onDestroy() override {
+        world().createObject("New1");
+        world().createObject("New2");
+    }
+};
+
 class DestroyTest : public WorldFixture {
 protected:
-    DestroyTest() { TypeRegistry::global().add<Chain>("DestroyChain"); }
+    DestroyTest() {
+        TypeRegistry::global().add<Chain>("DestroyChain");
+        TypeRegistry::global().add<Spawner>("DestroySpawner");
+    }
 };
 
 TEST_F(DestroyTest, AnObjectGoesAtTheEndOfTheFrameWithItsChildren) {
@@ -97,6 +112,22 @@ TEST_F(DestroyTest, AChildAndItsParentAskedInTheSameFrameGoOnceInEitherOrder) {
         EXPECT_EQ(Journal::count("C.destroy"), 1);
         EXPECT_TRUE(world.roots().empty());
     }
+}
+
+TEST_F(DestroyTest, ObjectsMadeWhileRemovingAreNotTakenForOnesAlreadyGone) {
+    // The child goes with its parent before its own request comes up; objects made in between
+    // may take its place in memory and must stay.
+    Object& parent = world.createObject("P");
+    Object& child = world.createObject("C", &parent);
+    Object& spawner = world.createObject("S");
+    spawner.add<Spawner>();
+    world.destroy(parent);
+    world.destroy(spawner);
+    world.destroy(child);
+    run(1);
+    EXPECT_NE(world.findPath("New1"), nullptr);
+    EXPECT_NE(world.findPath("New2"), nullptr);
+    EXPECT_EQ(world.roots().size(), 2u);
 }
 
 TEST_F(DestroyTest, DestructionsAskedWhileRemovingRunInTheSamePass) {
