@@ -10,6 +10,7 @@
 #include "game/control/joystick.h"
 #include "game/control/joystickmouse.h"
 #include "game/director/Genral.h"
+#include "game/frontend/LookAtt.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
@@ -103,6 +104,7 @@ void resetSharedStatics() {
     joystick::BlurEffectON = false;
     joystickmouse::a = 0;
     GrableScript::THORRROWW = false;
+    LookAtt::changer = 0;
 }
 
 }  // namespace mc::game

@@ -5,6 +5,7 @@
 
 #include "game/Game.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/view/Screenshots.h"
 
 namespace mc::app {
 
@@ -12,6 +13,9 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     std::unique_ptr<Runner> r(new Runner());
     r->options_ = options;
     game::registerGameComponents();
+    // A run is a start of the game: the shared values begin at their start values, also when one
+    // process runs the game more than once (the same input must give the same trace).
+    game::resetSharedStatics();
 
     if (!options.input.empty()) {
         auto script = InputScript::load(options.input);
@@ -44,6 +48,7 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     ws.screenWidth = options.width;
     ws.screenHeight = options.height;
     r->world_ = std::make_unique<World>(ws);
+    Screenshots::of(*r->world_);
     if (r->trace_) {
         std::ostream* out = r->trace_;
         r->world_->trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
@@ -63,9 +68,8 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
         index = -1;
     }
     // A scene named like a number ("7") is found by its name first, then as a build index.
-    Result<void> loaded = scenes.indexOf(options.scene) && index < 0 ? scenes.loadNow(options.scene)
-                          : index >= 0 ? scenes.loadNow(static_cast<int>(index))
-                                       : scenes.loadNow(options.scene);
+    const bool byIndex = index >= 0 && !scenes.indexOf(options.scene);
+    Result<void> loaded = byIndex ? scenes.loadNow(static_cast<int>(index)) : scenes.loadNow(options.scene);
     if (!loaded) {
         error = loaded.error().describe();
         return nullptr;

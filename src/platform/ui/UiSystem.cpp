@@ -5,6 +5,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
+#include "platform/view/RegisterView.h"
 
 namespace mc {
 
@@ -161,6 +162,7 @@ void registerEngineComponents() {
     r.add<AudioSource>("AudioSource");
     r.add<ClipPlayer>("ClipPlayer");
     r.add<Animator>("Animator");
+    registerViewComponents();
 }
 
 }  // namespace mc
