@@ -1,0 +1,116 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsObjects.h"
+
+namespace mc::phys {
+
+namespace {
+
+bool pairLess(std::uint64_t af, std::uint64_t as, std::uint64_t bf, std::uint64_t bs) {
+    return af != bf ? af < bf : as < bs;
+}
+
+}  // namespace
+
+void ContactTracker::gather(btDispatcher& dispatcher) {
+    current_.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const ColliderRecord* r0 = recordOf(manifold->getBody0());
+        const ColliderRecord* r1 = recordOf(manifold->getBody1());
+        if (!r0 || !r1 || (r0->isStatic && r1->isStatic)) continue;
+
+        int deepest = -1;
+        float distance = 0.0f;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const float d = manifold->getContactPoint(p).getDistance();
+            if (deepest < 0 || d < distance) {
+                deepest = p;
+                distance = d;
+            }
+        }
+        if (deepest < 0) continue;
+
+        const btManifoldPoint& point = manifold->getContactPoint(deepest);
+        Pair pair;
+        pair.trigger = r0->trigger || r1->trigger;
+        // Bullet's normal points from body 1 to body 0: it already points from b to a.
+        glm::vec3 normal = toGlm(point.m_normalWorldOnB);
+        const ColliderRecord* a = r0;
+        const ColliderRecord* b = r1;
+        const bool swap = pair.trigger ? (!r0->trigger || (r1->trigger && r1->serial < r0->serial))
+                                       : r1->serial < r0->serial;
+        if (swap) {
+            std::swap(a, b);
+            normal = -normal;
+        }
+        pair.first = std::min(r0->serial, r1->serial);
+        pair.second = std::max(r0->serial, r1->serial);
+        pair.a = ContactSide{a->id, a->user, false};
+        pair.b = ContactSide{b->id, b->user, false};
+        pair.point = 0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
+        pair.normal = normal;
+        pair.distance = distance;
+        current_.push_back(pair);
+    }
+
+    // Compound bodies leave one manifold per touching child: keep the deepest of each pair.
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
+        if (x.first != y.first || x.second != y.second) return pairLess(x.first, x.second, y.first, y.second);
+        return x.distance < y.distance;
+    });
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) {
+                                   return x.first == y.first && x.second == y.second;
+                               }),
+                   current_.end());
+}
+
+void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, std::vector<ContactEvent>& events) {
+    events.clear();
+    gather(dispatcher);
+
+    auto event = [](ContactKind kind, const Pair& pair) {
+        return ContactEvent{kind, pair.a, pair.b, pair.point, pair.normal};
+    };
+
+    std::vector<const Pair*> ended;
+    std::vector<Pair> touching;
+    std::size_t p = 0;
+    for (const Pair& now : current_) {
+        while (p < previous_.size() && pairLess(previous_[p].first, previous_[p].second, now.first, now.second)) {
+            ended.push_back(&previous_[p]);
+            ++p;
+        }
+        const bool lasting = p < previous_.size() && previous_[p].first == now.first && previous_[p].second == now.second;
+        if (lasting) ++p;
+        // A contact begins on touching and lasts while the manifold keeps any point: a resting
+        // body whose nearest point wavers around zero does not begin again and again.
+        if (!lasting && now.distance > 0.0f) continue;
+        touching.push_back(now);
+        if (now.trigger) {
+            events.push_back(event(lasting ? ContactKind::TriggerStay : ContactKind::TriggerBegin, now));
+        } else if (!lasting) {
+            events.push_back(event(ContactKind::CollisionBegin, now));
+        }
+    }
+    for (; p < previous_.size(); ++p) ended.push_back(&previous_[p]);
+
+    for (const Pair* pair : ended) {
+        if (!pair->trigger) continue;
+        ContactEvent end = event(ContactKind::TriggerEnd, *pair);
+        end.a.removed = gone(end.a.collider);
+        end.b.removed = gone(end.b.collider);
+        events.push_back(end);
+    }
+    previous_ = std::move(touching);
+}
+
+}  // namespace mc::phys

@@ -1,0 +1,44 @@
+#pragma once
+// Turns the contact manifolds left by one step into begin, stay and end events by comparing the
+// touching pairs with those of the step before. Reads only the world's own dispatcher, so any
+// number of worlds can live side by side.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+
+class btDispatcher;
+
+namespace mc::phys {
+
+/// The touching pairs of one world, step after step.
+class ContactTracker {
+public:
+    /// True when a collider has been destroyed or disabled since it was last seen touching.
+    using GoneTest = std::function<bool(const BodyOrMover&)>;
+
+    /// Replaces `events` with what changed between the previous call and the manifolds of
+    /// `dispatcher` now: begins and stays in pair order, then the ends.
+    void update(btDispatcher& dispatcher, const GoneTest& gone, std::vector<ContactEvent>& events);
+
+private:
+    struct Pair {
+        std::uint64_t first = 0;   ///< lower creation serial of the two
+        std::uint64_t second = 0;  ///< higher creation serial
+        bool trigger = false;
+        ContactSide a;
+        ContactSide b;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+        float distance = 0.0f;     ///< of the deepest point (positive: near, not touching)
+    };
+
+    /// Gathers the pairs whose manifolds hold points now into `current_`, sorted, one per pair.
+    void gather(btDispatcher& dispatcher);
+
+    std::vector<Pair> previous_;
+    std::vector<Pair> current_;
+};
+
+}  // namespace mc::phys

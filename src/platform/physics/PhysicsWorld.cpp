@@ -1,0 +1,757 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/MoverSolver.h"
+#include "platform/physics/PhysicsObjects.h"
+
+namespace mc {
+
+using phys::BodyRecord;
+using phys::ColliderRecord;
+using phys::MoverRecord;
+using phys::recordOf;
+using phys::toBt;
+using phys::toGlm;
+
+namespace {
+
+constexpr float kBoxMargin = 0.04f;     // Bullet's usual rounding of box edges, world units
+constexpr float kMinSize = 1e-3f;       // smallest radius, half extent or height accepted
+constexpr float kMinQueryLength = 1e-6f;
+
+/// Keeps pairs apart that Bullet would never resolve anyway: layers that do not meet, and two
+/// static bodies.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+        if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticObject() && b->isStaticObject());
+    }
+};
+
+/// Query filter: colliders of this world on the layers of `mask`, triggers only when asked.
+bool queryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool includeTriggers) {
+    const ColliderRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!record) return false;
+    if (record->trigger && !includeTriggers) return false;
+    return (layerBit(record->layer) & mask) != 0;
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(std::uint32_t mask, bool includeTriggers) : mask_(mask), includeTriggers_(includeTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, mask_, includeTriggers_); }
+
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        const ColliderRecord* a = recordOf(first->getCollisionObject());
+        const ColliderRecord* b = recordOf(second->getCollisionObject());
+        found.push_back(a ? a : b);
+        return 0;
+    }
+
+    std::uint32_t mask_;
+    bool includeTriggers_;
+    std::vector<const ColliderRecord*> found;
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool includeTriggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, mask_, includeTriggers_); }
+
+    std::uint32_t mask_;
+    bool includeTriggers_;
+};
+
+struct SphereSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SphereSweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool includeTriggers)
+        : ClosestConvexResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, mask_, includeTriggers_); }
+
+    std::uint32_t mask_;
+    bool includeTriggers_;
+};
+
+float shapeVolume(const ShapeSettings& s) {
+    constexpr float kPi = 3.14159265358979f;
+    switch (s.type) {
+        case ShapeType::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+        case ShapeType::Capsule:
+            return kPi * s.radius * s.radius * (std::max(0.0f, s.height - 2.0f * s.radius) + 4.0f / 3.0f * s.radius);
+    }
+    return 0.0f;
+}
+
+float smallestSize(const ShapeSettings& s) {
+    return s.type == ShapeType::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}) : s.radius;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeSettings& s) {
+    switch (s.type) {
+        case ShapeType::Box: {
+            const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
+            auto box = std::make_unique<btBoxShape>(toBt(half));
+            // setMargin keeps the outer size; small boxes get a margin that fits inside them.
+            box->setMargin(std::min(kBoxMargin, 0.2f * std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
+        case ShapeType::Capsule: {
+            const float radius = std::max(s.radius, kMinSize);
+            return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, s.height - 2.0f * radius));
+        }
+    }
+    return nullptr;
+}
+
+btTransform bodyTransform(glm::vec3 position, glm::quat rotation, glm::vec3 centreOfMass) {
+    return phys::toBt(position + rotation * centreOfMass, rotation);
+}
+
+bool isDynamic(const BodyRecord& b) { return !b.kinematic && b.mass > 0.0f; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(settings.gravity) {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairFilter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(toBt(gravity_));
+    // Resting and static objects keep their bounds; everything that moves updates its own.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    contacts_ = std::make_unique<phys::ContactTracker>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The Bullet world still refers to every object it holds: take them out before they go.
+    for (auto& body : bodies_) {
+        if (body && body->inWorld) removeFromWorld(*body);
+    }
+    for (auto& mover : movers_) {
+        if (mover && mover->inWorld) removeFromWorld(*mover);
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    assert(dt > 0.0f);
+    if (!(dt > 0.0f)) return;
+    world_->stepSimulation(dt, 0);
+    contacts_->update(
+        *dispatcher_,
+        [this](const BodyOrMover& collider) {
+            const ColliderRecord* record = find(collider);
+            return !record || !record->enabled;
+        },
+        events_);
+}
+
+// ---- bodies ----
+
+BodyId PhysicsWorld::createBody(const BodySettings& settings) {
+    assert(!settings.shapes.empty());
+    assert(settings.layer < 32);
+    auto body = std::make_unique<BodyRecord>();
+    BodyRecord& b = *body;
+
+    std::vector<ShapeSettings> shapes = settings.shapes;
+    if (shapes.empty()) shapes.push_back(ShapeSettings{});
+    if (shapes.size() == 1) {
+        b.centreOfMass = shapes[0].centre;
+        b.shapes.push_back(makeShape(shapes[0]));
+        b.shape = b.shapes.back().get();
+    } else {
+        float total = 0.0f;
+        glm::vec3 weighted{0.0f};
+        for (const ShapeSettings& s : shapes) {
+            const float v = shapeVolume(s);
+            total += v;
+            weighted += v * s.centre;
+        }
+        b.centreOfMass = total > 0.0f ? weighted / total : shapes[0].centre;
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const ShapeSettings& s : shapes) {
+            b.shapes.push_back(makeShape(s));
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(s.centre - b.centreOfMass)),
+                                    b.shapes.back().get());
+        }
+        b.shapes.push_back(std::move(compound));
+        b.shape = b.shapes.back().get();
+    }
+
+    b.mass = std::max(0.0f, settings.mass);
+    b.kinematic = settings.kinematic;
+    b.useGravity = settings.useGravity;
+    b.canSleep = settings.canSleep;
+    b.freezeRotation = settings.freezeRotation;
+
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.shape);
+    info.m_friction = settings.friction;
+    info.m_restitution = settings.restitution;
+    info.m_linearDamping = std::clamp(settings.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(settings.angularDamping, 0.0f, 1.0f);
+    info.m_startWorldTransform = bodyTransform(settings.position, settings.rotation, b.centreOfMass);
+    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid->setUserPointer(&b.collider);
+    if (settings.trigger) {
+        b.rigid->setCollisionFlags(b.rigid->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    if (settings.continuousCollision) {
+        float smallest = smallestSize(shapes[0]);
+        for (const ShapeSettings& s : shapes) smallest = std::min(smallest, smallestSize(s));
+        smallest = std::max(smallest, kMinSize);
+        b.rigid->setCcdMotionThreshold(0.5f * smallest);
+        b.rigid->setCcdSweptSphereRadius(0.8f * smallest);
+    }
+
+    std::uint32_t slot;
+    if (!freeBodies_.empty()) {
+        slot = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+        bodyGenerations_.push_back(0);
+    }
+    const BodyId id{slot, ++bodyGenerations_[slot]};
+    b.collider.id = id;
+    b.collider.serial = nextSerial_++;
+    b.collider.user = settings.user;
+    b.collider.trigger = settings.trigger;
+    b.collider.enabled = settings.enabled;
+    b.collider.layer = settings.layer & 31u;
+    b.collider.mask = settings.mask;
+
+    applyMotion(b);
+    if (isDynamic(b)) b.rigid->setLinearVelocity(toBt(settings.linearVelocity));
+    bodies_[slot] = std::move(body);
+    if (b.collider.enabled) addToWorld(b);
+    return id;
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    BodyRecord* b = find(id);
+    assert(b);
+    if (!b) return;
+    if (b->inWorld) removeFromWorld(*b);
+    bodies_[id.index].reset();
+    freeBodies_.push_back(id.index);
+}
+
+bool PhysicsWorld::isValid(BodyId id) const { return find(id) != nullptr; }
+
+BodyMotion PhysicsWorld::motion(BodyId id) const {
+    const BodyRecord& b = need(id);
+    if (b.kinematic) return BodyMotion::Kinematic;
+    return b.mass > 0.0f ? BodyMotion::Dynamic : BodyMotion::Static;
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
+    BodyRecord& b = need(id);
+    if (b.kinematic == kinematic) return;
+    b.kinematic = kinematic;
+    reapply(b);
+}
+
+bool PhysicsWorld::isKinematic(BodyId id) const { return need(id).kinematic; }
+
+void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
+    BodyRecord& b = need(id);
+    if (b.collider.enabled == enabled) return;
+    b.collider.enabled = enabled;
+    if (enabled) {
+        addToWorld(b);
+    } else if (b.inWorld) {
+        removeFromWorld(b);
+    }
+}
+
+bool PhysicsWorld::isEnabled(BodyId id) const { return need(id).collider.enabled; }
+
+bool PhysicsWorld::isTrigger(BodyId id) const { return need(id).collider.trigger; }
+
+void PhysicsWorld::setLayer(BodyId id, std::uint32_t layer, std::uint32_t mask) {
+    assert(layer < 32);
+    BodyRecord& b = need(id);
+    b.collider.layer = layer & 31u;
+    b.collider.mask = mask;
+    if (b.inWorld) {
+        removeFromWorld(b);
+        addToWorld(b);
+    }
+}
+
+std::uint32_t PhysicsWorld::layer(BodyId id) const { return need(id).collider.layer; }
+
+std::uint32_t PhysicsWorld::mask(BodyId id) const { return need(id).collider.mask; }
+
+std::uint64_t PhysicsWorld::user(BodyId id) const { return need(id).collider.user; }
+
+void PhysicsWorld::setUser(BodyId id, std::uint64_t user) { need(id).collider.user = user; }
+
+glm::vec3 PhysicsWorld::position(BodyId id) const {
+    const BodyRecord& b = need(id);
+    const btTransform& t = b.rigid->getWorldTransform();
+    return toGlm(t.getOrigin()) - toGlm(t.getRotation()) * b.centreOfMass;
+}
+
+glm::quat PhysicsWorld::rotation(BodyId id) const { return toGlm(need(id).rigid->getWorldTransform().getRotation()); }
+
+void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+    BodyRecord& b = need(id);
+    btRigidBody& r = *b.rigid;
+    const btTransform t = bodyTransform(position, glm::normalize(rotation), b.centreOfMass);
+    r.setWorldTransform(t);
+    r.setInterpolationWorldTransform(t);
+    r.updateInertiaTensor();
+    if (!b.inWorld) return;
+    world_->updateSingleAabb(&r);
+    // Wakes the body, and lets a moved static body be tested against resting ones.
+    r.activate(true);
+}
+
+void PhysicsWorld::setPosition(BodyId id, glm::vec3 position) { setPose(id, position, rotation(id)); }
+
+void PhysicsWorld::setRotation(BodyId id, glm::quat rotation) { setPose(id, position(id), rotation); }
+
+glm::vec3 PhysicsWorld::centreOfMass(BodyId id) const { return toGlm(need(id).rigid->getWorldTransform().getOrigin()); }
+
+glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const { return toGlm(need(id).rigid->getLinearVelocity()); }
+
+void PhysicsWorld::setLinearVelocity(BodyId id, glm::vec3 velocity) {
+    BodyRecord& b = need(id);
+    if (!isDynamic(b)) return;
+    b.rigid->setLinearVelocity(toBt(velocity));
+    if (b.inWorld) b.rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::angularVelocityRad(BodyId id) const { return toGlm(need(id).rigid->getAngularVelocity()); }
+
+void PhysicsWorld::setAngularVelocityRad(BodyId id, glm::vec3 velocity) {
+    BodyRecord& b = need(id);
+    if (!isDynamic(b)) return;
+    b.rigid->setAngularVelocity(toBt(velocity));
+    if (b.inWorld) b.rigid->activate(true);
+}
+
+void PhysicsWorld::setGravityEnabled(BodyId id, bool enabled) {
+    BodyRecord& b = need(id);
+    b.useGravity = enabled;
+    btRigidBody& r = *b.rigid;
+    r.setFlags(enabled ? (r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (r.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    r.setGravity(enabled && isDynamic(b) ? toBt(gravity_) : btVector3(0, 0, 0));
+    if (b.inWorld && isDynamic(b)) r.activate(true);
+}
+
+bool PhysicsWorld::gravityEnabled(BodyId id) const { return need(id).useGravity; }
+
+float PhysicsWorld::mass(BodyId id) const { return need(id).mass; }
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    assert(mass > 0.0f);
+    BodyRecord& b = need(id);
+    if (!(mass > 0.0f) || b.mass == mass) return;
+    b.mass = mass;
+    if (b.kinematic) return;
+    if (b.inWorld && isDynamic(b) && b.rigid->getInvMass() > 0.0f) {
+        // Still dynamic: new mass properties in place, no need to leave the world.
+        btVector3 inertia(0, 0, 0);
+        b.shape->calculateLocalInertia(mass, inertia);
+        b.rigid->setMassProps(mass, inertia);
+        b.rigid->updateInertiaTensor();
+        return;
+    }
+    reapply(b);
+}
+
+bool PhysicsWorld::isAwake(BodyId id) const { return need(id).rigid->isActive(); }
+
+void PhysicsWorld::addForce(BodyId id, glm::vec3 force, ForceMode mode) {
+    BodyRecord& b = need(id);
+    if (!isDynamic(b) || !b.inWorld) return;
+    btRigidBody& r = *b.rigid;
+    r.activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            r.applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            r.applyCentralForce(toBt(force * b.mass));
+            break;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            r.setLinearVelocity(r.getLinearVelocity() + toBt(force) * r.getLinearFactor());
+            break;
+    }
+}
+
+void PhysicsWorld::addImpulse(BodyId id, glm::vec3 impulse) { addForce(id, impulse, ForceMode::Impulse); }
+
+void PhysicsWorld::addExplosionForce(BodyId id, float force, glm::vec3 centre, float radius, float upwardsModifier,
+                                     ForceMode mode) {
+    const BodyRecord& b = need(id);
+    if (!isDynamic(b) || !b.inWorld) return;
+    const glm::vec3 target = centreOfMass(id);
+    float strength = force;
+    if (radius > 0.0f) {
+        const float distance = glm::length(target - centre);
+        if (distance >= radius) return;
+        strength *= 1.0f - distance / radius;
+    }
+    glm::vec3 direction = target - (centre - glm::vec3(0.0f, upwardsModifier, 0.0f));
+    const float length = glm::length(direction);
+    direction = length > 1e-6f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    addForce(id, direction * strength, mode);
+}
+
+std::vector<BodyId> PhysicsWorld::explode(float force, glm::vec3 centre, float radius, float upwardsModifier,
+                                          std::uint32_t layerMask, ForceMode mode) {
+    std::vector<BodyId> found;
+    for (const BodyOrMover& collider : overlapSphere(centre, radius, layerMask, true)) {
+        if (!collider.isBody()) continue;
+        found.push_back(collider.body());
+        addExplosionForce(collider.body(), force, centre, radius, upwardsModifier, mode);
+    }
+    return found;
+}
+
+void PhysicsWorld::applyMotion(BodyRecord& b) {
+    assert(!b.inWorld);
+    btRigidBody& r = *b.rigid;
+    const bool dynamic = isDynamic(b);
+    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (dynamic) {
+        btVector3 inertia(0, 0, 0);
+        b.shape->calculateLocalInertia(b.mass, inertia);
+        r.setMassProps(b.mass, inertia);
+    } else {
+        r.setMassProps(0.0f, btVector3(0, 0, 0));
+        flags |= b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    r.setCollisionFlags(flags);
+    r.updateInertiaTensor();
+    r.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+    r.setFlags(b.useGravity ? (r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (r.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    r.setGravity(b.useGravity && dynamic ? toBt(gravity_) : btVector3(0, 0, 0));
+    r.clearForces();
+    // Kinematic bodies must stay awake to be tested against resting ones; so must sleepless bodies.
+    const bool sleepless = b.kinematic || (dynamic && !b.canSleep);
+    r.forceActivationState(sleepless ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    r.setDeactivationTime(0.0f);
+    b.collider.isStatic = !dynamic && !b.kinematic;
+}
+
+void PhysicsWorld::reapply(BodyRecord& b) {
+    const bool inWorld = b.inWorld;
+    if (inWorld) removeFromWorld(b);
+    applyMotion(b);
+    if (inWorld) addToWorld(b);
+}
+
+void PhysicsWorld::addToWorld(BodyRecord& b) {
+    if (b.inWorld) return;
+    world_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
+    b.inWorld = true;
+}
+
+void PhysicsWorld::removeFromWorld(BodyRecord& b) {
+    if (!b.inWorld) return;
+    world_->removeRigidBody(b.rigid.get());
+    b.inWorld = false;
+}
+
+BodyRecord* PhysicsWorld::find(BodyId id) const {
+    if (id.generation == 0 || id.index >= bodies_.size()) return nullptr;
+    BodyRecord* b = bodies_[id.index].get();
+    return b && bodyGenerations_[id.index] == id.generation ? b : nullptr;
+}
+
+BodyRecord& PhysicsWorld::need(BodyId id) const {
+    BodyRecord* b = find(id);
+    assert(b && "physics body handle is not valid");
+    return *b;
+}
+
+// ---- movers ----
+
+MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
+    assert(settings.layer < 32);
+    auto mover = std::make_unique<MoverRecord>();
+    MoverRecord& m = *mover;
+    m.position = settings.position;
+    m.rotation = glm::normalize(settings.rotation);
+    m.centre = settings.centre;
+    m.radius = std::max(settings.radius, kMinSize);
+    m.height = std::max(settings.height, kMinSize);
+    m.slopeLimit = settings.slopeLimit;
+    m.skinWidth = std::max(settings.skinWidth, kMinSize);
+    m.object = std::make_unique<btCollisionObject>();
+    m.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    m.object->forceActivationState(DISABLE_DEACTIVATION);
+    m.object->setUserPointer(&m.collider);
+    m.probe = std::make_unique<btCollisionObject>();
+    m.probe->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    rebuildMoverShapes(m);
+
+    std::uint32_t slot;
+    if (!freeMovers_.empty()) {
+        slot = freeMovers_.back();
+        freeMovers_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(movers_.size());
+        movers_.emplace_back();
+        moverGenerations_.push_back(0);
+    }
+    const MoverId id{slot, ++moverGenerations_[slot]};
+    m.collider.id = id;
+    m.collider.serial = nextSerial_++;
+    m.collider.user = settings.user;
+    m.collider.enabled = settings.enabled;
+    m.collider.layer = settings.layer & 31u;
+    m.collider.mask = settings.mask;
+    placeMover(m);
+    movers_[slot] = std::move(mover);
+    if (m.collider.enabled) addToWorld(m);
+    return id;
+}
+
+void PhysicsWorld::destroyMover(MoverId id) {
+    MoverRecord* m = find(id);
+    assert(m);
+    if (!m) return;
+    if (m->inWorld) removeFromWorld(*m);
+    movers_[id.index].reset();
+    freeMovers_.push_back(id.index);
+}
+
+bool PhysicsWorld::isValid(MoverId id) const { return find(id) != nullptr; }
+
+void PhysicsWorld::setEnabled(MoverId id, bool enabled) {
+    MoverRecord& m = need(id);
+    if (m.collider.enabled == enabled) return;
+    m.collider.enabled = enabled;
+    if (enabled) {
+        addToWorld(m);
+    } else {
+        removeFromWorld(m);
+    }
+}
+
+bool PhysicsWorld::isEnabled(MoverId id) const { return need(id).collider.enabled; }
+
+void PhysicsWorld::setLayer(MoverId id, std::uint32_t layer, std::uint32_t mask) {
+    assert(layer < 32);
+    MoverRecord& m = need(id);
+    m.collider.layer = layer & 31u;
+    m.collider.mask = mask;
+    if (m.inWorld) {
+        removeFromWorld(m);
+        addToWorld(m);
+    }
+}
+
+std::uint32_t PhysicsWorld::layer(MoverId id) const { return need(id).collider.layer; }
+
+std::uint32_t PhysicsWorld::mask(MoverId id) const { return need(id).collider.mask; }
+
+std::uint64_t PhysicsWorld::user(MoverId id) const { return need(id).collider.user; }
+
+void PhysicsWorld::setUser(MoverId id, std::uint64_t user) { need(id).collider.user = user; }
+
+glm::vec3 PhysicsWorld::position(MoverId id) const { return need(id).position; }
+
+void PhysicsWorld::setPosition(MoverId id, glm::vec3 position) {
+    MoverRecord& m = need(id);
+    m.position = position;
+    placeMover(m);
+}
+
+glm::quat PhysicsWorld::rotation(MoverId id) const { return need(id).rotation; }
+
+void PhysicsWorld::setRotation(MoverId id, glm::quat rotation) {
+    MoverRecord& m = need(id);
+    m.rotation = glm::normalize(rotation);
+    placeMover(m);
+}
+
+glm::vec3 PhysicsWorld::centre(MoverId id) const { return need(id).centre; }
+
+void PhysicsWorld::setCentre(MoverId id, glm::vec3 centre) {
+    MoverRecord& m = need(id);
+    m.centre = centre;
+    placeMover(m);
+}
+
+float PhysicsWorld::radius(MoverId id) const { return need(id).radius; }
+
+void PhysicsWorld::setRadius(MoverId id, float radius) {
+    MoverRecord& m = need(id);
+    m.radius = std::max(radius, kMinSize);
+    rebuildMoverShapes(m);
+}
+
+float PhysicsWorld::height(MoverId id) const { return need(id).height; }
+
+void PhysicsWorld::setHeight(MoverId id, float height) {
+    MoverRecord& m = need(id);
+    m.height = std::max(height, kMinSize);
+    rebuildMoverShapes(m);
+}
+
+glm::vec3 PhysicsWorld::capsuleCentre(MoverId id) const { return need(id).capsuleCentre(); }
+
+MoveResult PhysicsWorld::move(MoverId id, glm::vec3 displacement) {
+    MoverRecord& m = need(id);
+    if (!m.inWorld) {
+        m.position += displacement;
+        placeMover(m);
+        MoveResult result;
+        result.moved = displacement;
+        return result;
+    }
+    return phys::MoverSolver(*world_, m).move(displacement);
+}
+
+void PhysicsWorld::rebuildMoverShapes(MoverRecord& m) {
+    const bool inWorld = m.inWorld;
+    if (inWorld) removeFromWorld(m);
+    const float cylinder = std::max(0.0f, m.height - 2.0f * m.radius);
+    m.shape = std::make_unique<btCapsuleShape>(m.radius, cylinder);
+    m.probeShape = std::make_unique<btCapsuleShape>(m.radius + m.skinWidth, cylinder);
+    m.object->setCollisionShape(m.shape.get());
+    m.probe->setCollisionShape(m.probeShape.get());
+    if (inWorld) addToWorld(m);
+}
+
+void PhysicsWorld::placeMover(MoverRecord& m) {
+    m.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(m.capsuleCentre())));
+    if (m.inWorld) world_->updateSingleAabb(m.object.get());
+}
+
+void PhysicsWorld::addToWorld(MoverRecord& m) {
+    if (m.inWorld) return;
+    world_->addCollisionObject(m.object.get(), phys::filterGroup(m.collider.layer), phys::filterMask(m.collider.mask));
+    m.inWorld = true;
+}
+
+void PhysicsWorld::removeFromWorld(MoverRecord& m) {
+    if (!m.inWorld) return;
+    world_->removeCollisionObject(m.object.get());
+    m.inWorld = false;
+}
+
+MoverRecord* PhysicsWorld::find(MoverId id) const {
+    if (id.generation == 0 || id.index >= movers_.size()) return nullptr;
+    MoverRecord* m = movers_[id.index].get();
+    return m && moverGenerations_[id.index] == id.generation ? m : nullptr;
+}
+
+MoverRecord& PhysicsWorld::need(MoverId id) const {
+    MoverRecord* m = find(id);
+    assert(m && "character mover handle is not valid");
+    return *m;
+}
+
+// ---- colliders and queries ----
+
+const ColliderRecord* PhysicsWorld::find(BodyOrMover collider) const {
+    if (collider.isBody()) {
+        const BodyRecord* b = find(collider.body());
+        return b ? &b->collider : nullptr;
+    }
+    if (collider.isMover()) {
+        const MoverRecord* m = find(collider.mover());
+        return m ? &m->collider : nullptr;
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::isValid(BodyOrMover collider) const { return find(collider) != nullptr; }
+
+std::uint64_t PhysicsWorld::user(BodyOrMover collider) const {
+    const ColliderRecord* record = find(collider);
+    assert(record);
+    return record ? record->user : 0;
+}
+
+std::vector<BodyOrMover> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask,
+                                                     bool includeTriggers) const {
+    std::vector<BodyOrMover> result;
+    if (!(radius > 0.0f)) return result;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
+    OverlapCallback callback(layerMask, includeTriggers);
+    world_->contactTest(&probe, callback);
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    callback.found.erase(std::unique(callback.found.begin(), callback.found.end()), callback.found.end());
+    result.reserve(callback.found.size());
+    for (const ColliderRecord* record : callback.found) result.push_back(record->id);
+    return result;
+}
+
+std::optional<QueryHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask,
+                                              bool includeTriggers) const {
+    if (glm::length(to - from) < kMinQueryLength) return std::nullopt;
+    RayCallback callback(toBt(from), toBt(to), layerMask, includeTriggers);
+    world_->rayTest(toBt(from), toBt(to), callback);
+    if (!callback.hasHit()) return std::nullopt;
+    return hitOf(callback.m_collisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
+                 callback.m_closestHitFraction);
+}
+
+std::optional<QueryHit> PhysicsWorld::sweepSphere(glm::vec3 from, glm::vec3 to, float radius, std::uint32_t layerMask,
+                                                  bool includeTriggers) const {
+    if (!(radius > 0.0f)) return raycast(from, to, layerMask, includeTriggers);
+    if (glm::length(to - from) < kMinQueryLength) return std::nullopt;  // Bullet asserts on sweeps of no length
+    btSphereShape sphere(radius);
+    SphereSweepCallback callback(toBt(from), toBt(to), layerMask, includeTriggers);
+    const btQuaternion identity = btQuaternion::getIdentity();
+    world_->convexSweepTest(&sphere, btTransform(identity, toBt(from)), btTransform(identity, toBt(to)), callback);
+    if (!callback.hasHit()) return std::nullopt;
+    return hitOf(callback.m_hitCollisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
+                 callback.m_closestHitFraction);
+}
+
+std::optional<QueryHit> PhysicsWorld::hitOf(const btCollisionObject* object, glm::vec3 point, glm::vec3 normal,
+                                            float fraction) const {
+    const ColliderRecord* record = object ? recordOf(object) : nullptr;
+    if (!record) return std::nullopt;
+    QueryHit hit;
+    hit.collider = record->id;
+    hit.user = record->user;
+    hit.point = point;
+    const float length = glm::length(normal);
+    hit.normal = length > 0.0f ? normal / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    hit.fraction = fraction;
+    return hit;
+}
+
+}  // namespace mc

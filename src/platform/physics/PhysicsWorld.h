@@ -1,0 +1,220 @@
+#pragma once
+// One scene's rigid-body physics: bodies made of boxes, spheres and capsules, capsule character
+// movers, the contact events of each step and the queries the game needs. The caller owns the
+// fixed step and calls `step` once per fixed step. Same calls in the same order give the same
+// results, bit for bit. A world is never reset: a new scene builds a new world.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+
+class btBroadphaseInterface;
+class btCollisionObject;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace mc {
+
+namespace phys {
+struct BodyRecord;
+struct MoverRecord;
+struct ColliderRecord;
+class ContactTracker;
+}  // namespace phys
+
+/// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
+class PhysicsWorld {
+public:
+    /// An empty world.
+    explicit PhysicsWorld(const PhysicsWorldSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Advances the simulation by `dt` seconds (> 0) in one step and gathers its contact events.
+    void step(float dt);
+    /// The contact events of the last step, valid until the next one.
+    const std::vector<ContactEvent>& contactEvents() const { return events_; }
+    /// World gravity, world units per second².
+    glm::vec3 gravity() const { return gravity_; }
+
+    // Bodies. Every call but `isValid` expects a valid handle.
+
+    /// Adds a body; it takes part from the next step on.
+    BodyId createBody(const BodySettings& settings);
+    /// Removes a body at once; its open trigger contacts end with the next step.
+    void destroyBody(BodyId id);
+    /// True while `id` names a body of this world.
+    bool isValid(BodyId id) const;
+    /// Static, dynamic or kinematic.
+    BodyMotion motion(BodyId id) const;
+    /// Makes a body kinematic (placed only, ignores forces) or lets it move under forces again.
+    void setKinematic(BodyId id, bool kinematic);
+    /// True for a kinematic body.
+    bool isKinematic(BodyId id) const;
+    /// Enables or disables a body; a disabled body neither collides, blocks nor reports.
+    void setEnabled(BodyId id, bool enabled);
+    /// True unless disabled.
+    bool isEnabled(BodyId id) const;
+    /// True for a trigger.
+    bool isTrigger(BodyId id) const;
+    /// Moves a body to layer `layer` (0..31) colliding with the layers of `mask`.
+    void setLayer(BodyId id, std::uint32_t layer, std::uint32_t mask);
+    /// The body's layer, 0..31.
+    std::uint32_t layer(BodyId id) const;
+    /// The layers the body collides with.
+    std::uint32_t mask(BodyId id) const;
+    /// The owner's value of a body.
+    std::uint64_t user(BodyId id) const;
+    /// Replaces the owner's value of a body.
+    void setUser(BodyId id, std::uint64_t user);
+
+    /// World position of the body's origin.
+    glm::vec3 position(BodyId id) const;
+    /// World rotation of the body.
+    glm::quat rotation(BodyId id) const;
+    /// Teleports a body: no velocity comes of it and it does not sweep on the way.
+    void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
+    /// Teleports a body, keeping its rotation.
+    void setPosition(BodyId id, glm::vec3 position);
+    /// Turns a body in place, keeping its position.
+    void setRotation(BodyId id, glm::quat rotation);
+    /// World position of the body's centre of mass.
+    glm::vec3 centreOfMass(BodyId id) const;
+    /// Velocity of the centre of mass, world units per second.
+    glm::vec3 linearVelocity(BodyId id) const;
+    /// Sets the velocity of a dynamic body (ignored otherwise), world units per second.
+    void setLinearVelocity(BodyId id, glm::vec3 velocity);
+    /// Angular velocity, radians per second about each world axis.
+    glm::vec3 angularVelocityRad(BodyId id) const;
+    /// Sets the angular velocity of a dynamic body (ignored otherwise), radians per second.
+    void setAngularVelocityRad(BodyId id, glm::vec3 velocity);
+    /// Lets world gravity act on a dynamic body or not.
+    void setGravityEnabled(BodyId id, bool enabled);
+    /// True when world gravity acts on the body (when dynamic).
+    bool gravityEnabled(BodyId id) const;
+    /// Mass in kilograms (0 for a static body).
+    float mass(BodyId id) const;
+    /// Sets the mass of a dynamic or kinematic body, kilograms > 0.
+    void setMass(BodyId id, float mass);
+    /// True while a dynamic body is simulated (not resting asleep).
+    bool isAwake(BodyId id) const;
+
+    /// Adds a force to a dynamic body (static and kinematic bodies ignore it); wakes it.
+    void addForce(BodyId id, glm::vec3 force, ForceMode mode = ForceMode::Force);
+    /// Adds an impulse (newton-seconds) to a dynamic body; wakes it.
+    void addImpulse(BodyId id, glm::vec3 impulse);
+    /// Pushes a dynamic body away from `centre`: full `force` at the centre falling linearly to 0
+    /// at `radius` (radius <= 0: full everywhere), along the line from `centre` lowered by
+    /// `upwardsModifier` to the body's centre of mass.
+    void addExplosionForce(BodyId id, float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
+    /// An explosion force on every body with a collider within `radius` of `centre` on the layers
+    /// of `layerMask` (triggers included); returns the bodies it found, in creation order.
+    std::vector<BodyId> explode(float force, glm::vec3 centre, float radius, float upwardsModifier,
+                                std::uint32_t layerMask = kAllLayers, ForceMode mode = ForceMode::Force);
+
+    // Character movers. Every call but `isValid` expects a valid handle.
+
+    /// Adds a capsule character mover.
+    MoverId createMover(const MoverSettings& settings);
+    /// Removes a mover at once; its open trigger contacts end with the next step.
+    void destroyMover(MoverId id);
+    /// True while `id` names a mover of this world.
+    bool isValid(MoverId id) const;
+    /// Enables or disables a mover; a disabled one neither collides nor blocks and moves freely.
+    void setEnabled(MoverId id, bool enabled);
+    /// True unless disabled.
+    bool isEnabled(MoverId id) const;
+    /// Moves a mover to layer `layer` (0..31), blocked by and blocking the layers of `mask`.
+    void setLayer(MoverId id, std::uint32_t layer, std::uint32_t mask);
+    /// The mover's layer, 0..31.
+    std::uint32_t layer(MoverId id) const;
+    /// The layers that block the mover.
+    std::uint32_t mask(MoverId id) const;
+    /// The owner's value of a mover.
+    std::uint64_t user(MoverId id) const;
+    /// Replaces the owner's value of a mover.
+    void setUser(MoverId id, std::uint64_t user);
+    /// World position of the mover's owner.
+    glm::vec3 position(MoverId id) const;
+    /// Teleports a mover.
+    void setPosition(MoverId id, glm::vec3 position);
+    /// The rotation that turns the centre offset.
+    glm::quat rotation(MoverId id) const;
+    /// Sets the rotation that turns the centre offset (the capsule stays upright).
+    void setRotation(MoverId id, glm::quat rotation);
+    /// Capsule centre offset in the owner's local axes.
+    glm::vec3 centre(MoverId id) const;
+    /// Moves the capsule relative to the owner's position (local axes).
+    void setCentre(MoverId id, glm::vec3 centre);
+    /// Capsule radius, world units.
+    float radius(MoverId id) const;
+    /// Sets the capsule radius, world units > 0.
+    void setRadius(MoverId id, float radius);
+    /// Capsule total height, world units.
+    float height(MoverId id) const;
+    /// Sets the capsule total height, caps included, world units.
+    void setHeight(MoverId id, float height);
+    /// World position of the capsule's centre.
+    glm::vec3 capsuleCentre(MoverId id) const;
+    /// Moves a mover by `displacement` (world units), sliding along what it meets.
+    MoveResult move(MoverId id, glm::vec3 displacement);
+
+    // Colliders and queries.
+
+    /// True while `collider` names a body or mover of this world.
+    bool isValid(BodyOrMover collider) const;
+    /// The owner's value of a body or mover.
+    std::uint64_t user(BodyOrMover collider) const;
+    /// Every enabled collider on the layers of `layerMask` that touches the sphere, in creation order.
+    std::vector<BodyOrMover> overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask = kAllLayers,
+                                           bool includeTriggers = true) const;
+    /// The first collider on the layers of `layerMask` on the segment `from`..`to`.
+    std::optional<QueryHit> raycast(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask = kAllLayers,
+                                    bool includeTriggers = false) const;
+    /// The first collider a sphere of `radius` meets moving from `from` to `to`.
+    std::optional<QueryHit> sweepSphere(glm::vec3 from, glm::vec3 to, float radius,
+                                        std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
+
+private:
+    phys::BodyRecord* find(BodyId id) const;
+    phys::BodyRecord& need(BodyId id) const;
+    phys::MoverRecord* find(MoverId id) const;
+    phys::MoverRecord& need(MoverId id) const;
+    const phys::ColliderRecord* find(BodyOrMover collider) const;
+    void addToWorld(phys::BodyRecord& body);
+    void removeFromWorld(phys::BodyRecord& body);
+    void applyMotion(phys::BodyRecord& body);
+    void reapply(phys::BodyRecord& body);
+    void addToWorld(phys::MoverRecord& mover);
+    void removeFromWorld(phys::MoverRecord& mover);
+    void rebuildMoverShapes(phys::MoverRecord& mover);
+    void placeMover(phys::MoverRecord& mover);
+    std::optional<QueryHit> hitOf(const btCollisionObject* object, glm::vec3 point, glm::vec3 normal, float fraction) const;
+
+    glm::vec3 gravity_;
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<phys::ContactTracker> contacts_;
+
+    std::vector<std::unique_ptr<phys::BodyRecord>> bodies_;  ///< by slot; null when free
+    std::vector<std::uint32_t> bodyGenerations_;             ///< by slot, kept after destruction
+    std::vector<std::uint32_t> freeBodies_;
+    std::vector<std::unique_ptr<phys::MoverRecord>> movers_;
+    std::vector<std::uint32_t> moverGenerations_;
+    std::vector<std::uint32_t> freeMovers_;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<ContactEvent> events_;
+};
+
+}  // namespace mc

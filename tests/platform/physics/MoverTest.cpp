@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsTestWorld.h"
+#include "platform/physics/CharacterMotor.h"
+
+namespace mc {
+namespace {
+
+using test::floorBox;
+using test::standingMover;
+using test::staticBox;
+
+// A wall 0.2 thick whose near face is at z = 2, wide along x.
+constexpr float kWallFace = 2.0f;
+BodySettings wall() { return staticBox(glm::vec3(0.0f, 2.0f, kWallFace + 0.1f), glm::vec3(20.0f, 2.0f, 0.1f)); }
+
+class MoverWallTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MoverWallTest, DrivenDiagonallyIntoAWallItSlidesAlongAndNeverPasses) {
+    const int framesPerSecond = GetParam();
+    const float dt = 1.0f / static_cast<float>(framesPerSecond);
+    const float sprint = 4.5f;
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    world.createBody(wall());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 0.0f, 0.0f)));
+    const glm::vec3 heading = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+
+    bool touchedSide = false;
+    for (int frame = 0; frame < 3 * framesPerSecond; ++frame) {
+        const MoveResult r = world.move(mover, heading * sprint * dt);
+        touchedSide |= r.sides;
+        // The capsule's front never reaches into the wall.
+        ASSERT_LE(world.capsuleCentre(mover).z + 0.5f, kWallFace + 1e-4f) << "frame " << frame;
+        world.step(dt);
+    }
+    EXPECT_TRUE(touchedSide);
+    const glm::vec3 end = world.position(mover);
+    EXPECT_GT(end.z, kWallFace - 0.5f - 0.05f);      // pressed against the wall
+    EXPECT_GT(end.x, 0.8f * sprint * 3.0f * heading.x);  // kept sliding along it
+    EXPECT_NEAR(end.y, 0.02f, 5e-3f);  // one skin above the floor
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, MoverWallTest, ::testing::Values(10, 60, 240));
+
+TEST(MoverTest, ALongMoveStopsAtAThinWall) {
+    PhysicsWorld world;
+    world.createBody(staticBox(glm::vec3(0.0f, 1.0f, 1.0f), glm::vec3(5.0f, 2.0f, 0.02f)));
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    const MoveResult r = world.move(mover, glm::vec3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(r.sides);
+    EXPECT_LT(world.capsuleCentre(mover).z + 0.5f, 0.98f + 1e-4f);
+    EXPECT_GT(world.capsuleCentre(mover).z + 0.5f, 0.98f - 0.05f);
+}
+
+TEST(MoverTest, SlidesIntoACornerAndStaysOutOfBothWalls) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    world.createBody(staticBox(glm::vec3(0.0f, 2.0f, 2.1f), glm::vec3(5.0f, 2.0f, 0.1f)));   // face z = 2
+    world.createBody(staticBox(glm::vec3(2.1f, 2.0f, 0.0f), glm::vec3(0.1f, 2.0f, 5.0f)));   // face x = 2
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    for (int i = 0; i < 50; ++i) {
+        world.move(mover, glm::vec3(0.3f, -0.05f, 0.2f));
+        const glm::vec3 c = world.capsuleCentre(mover);
+        ASSERT_LE(c.x + 0.5f, 2.0f + 1e-4f);
+        ASSERT_LE(c.z + 0.5f, 2.0f + 1e-4f);
+    }
+    EXPECT_NEAR(world.position(mover).x, 1.5f, 0.05f);
+    EXPECT_NEAR(world.position(mover).z, 1.5f, 0.05f);
+}
+
+TEST(MoverTest, FallsOntoTheGroundAndIsGrounded) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+    const MoveResult fall = world.move(mover, glm::vec3(0.0f, -5.0f, 0.0f));
+    EXPECT_TRUE(fall.grounded);
+    EXPECT_FALSE(fall.sides);
+    EXPECT_NEAR(world.position(mover).y, 0.02f, 5e-3f);  // one skin above the floor
+    // A small downward move while resting still finds the ground.
+    EXPECT_TRUE(world.move(mover, glm::vec3(0.0f, -0.004f, 0.0f)).grounded);
+    // A level move over flat ground touches nothing.
+    const MoveResult level = world.move(mover, glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_FALSE(level.grounded || level.sides || level.above);
+    EXPECT_NEAR(level.moved.x, 0.5f, 1e-5f);
+}
+
+TEST(MoverTest, HitsACeilingAbove) {
+    PhysicsWorld world;
+    world.createBody(staticBox(glm::vec3(0.0f, 3.5f, 0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));  // underside y = 3
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    const MoveResult r = world.move(mover, glm::vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(r.above);
+    EXPECT_NEAR(world.position(mover).y, 1.0f - 0.02f, 5e-3f);
+}
+
+TEST(MoverTest, WalksUpARampWithGravity) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    // A 20 degree ramp rising along +z from z = 2.
+    const float angle = glm::radians(20.0f);
+    BodySettings ramp = staticBox(glm::vec3(0.0f), glm::vec3(3.0f, 0.25f, 5.0f));
+    ramp.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    ramp.position = glm::vec3(0.0f, 5.0f * std::sin(angle) - 0.25f * std::cos(angle),
+                              2.0f + 5.0f * std::cos(angle) + 0.25f * std::sin(angle));
+    world.createBody(ramp);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    CharacterMotor motor;
+    motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
+    for (int i = 0; i < 150; ++i) {
+        motor.step(world, mover, 0.02f);
+        world.step(0.02f);
+    }
+    const glm::vec3 p = world.position(mover);
+    // Up the slope: the height matches the ramp's surface under the capsule's lowest point.
+    EXPECT_GT(p.z, 5.0f);
+    const float rampTop = (p.z - 2.0f) * std::tan(angle);
+    EXPECT_GT(p.y, rampTop - 0.3f);
+    EXPECT_TRUE(motor.isGrounded());
+
+    // Standing still on the slope it does not slide down.
+    motor.setWalkVelocity(glm::vec3(0.0f));
+    const glm::vec3 before = world.position(mover);
+    for (int i = 0; i < 100; ++i) motor.step(world, mover, 0.02f);
+    EXPECT_NEAR(glm::length(world.position(mover) - before), 0.0f, 0.02f);
+}
+
+TEST(MoverTest, AWallTooSteepIsNotClimbed) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    BodySettings steep = staticBox(glm::vec3(0.0f, 0.0f, 3.0f), glm::vec3(3.0f, 3.0f, 0.5f));
+    steep.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1.0f, 0.0f, 0.0f));  // a 70 degree face
+    world.createBody(steep);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    CharacterMotor motor;
+    motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
+    for (int i = 0; i < 150; ++i) motor.step(world, mover, 0.02f);
+    EXPECT_LT(world.position(mover).y, 0.2f);
+}
+
+TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
+    PhysicsWorld world;
+    world.createBody(wall());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    world.setEnabled(mover, false);
+    const MoveResult r = world.move(mover, glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_FALSE(r.sides);
+    EXPECT_FLOAT_EQ(world.position(mover).z, 5.0f);
+
+    // Enabled again, it is blocked again.
+    world.setEnabled(mover, true);
+    world.move(mover, glm::vec3(0.0f, 0.0f, -5.0f));
+    EXPECT_GT(world.capsuleCentre(mover).z - 0.5f, kWallFace + 0.2f - 1e-4f);
+}
+
+TEST(MoverTest, ADisabledMoverDoesNotBlockOthers) {
+    PhysicsWorld world;
+    const MoverId blocker = world.createMover(standingMover(glm::vec3(0.0f, 0.0f, 2.0f)));
+    const MoverId walker = world.createMover(standingMover(glm::vec3(0.0f)));
+    world.move(walker, glm::vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_LT(world.position(walker).z, 1.01f);
+    world.setPosition(walker, glm::vec3(0.0f));
+    world.setEnabled(blocker, false);
+    world.move(walker, glm::vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_FLOAT_EQ(world.position(walker).z, 4.0f);
+}
+
+TEST(MoverTest, MasksDecideWhatBlocks) {
+    PhysicsWorld world;
+    BodySettings glass = wall();
+    glass.layer = 3;
+    world.createBody(glass);
+    MoverSettings ghost = standingMover(glm::vec3(0.0f));
+    ghost.mask = kAllLayers & ~layerBit(3);
+    const MoverId mover = world.createMover(ghost);
+    world.move(mover, glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_FLOAT_EQ(world.position(mover).z, 5.0f);
+}
+
+TEST(MoverTest, ADynamicBodyBlocksTheMover) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    world.createBody(test::dynamicBox(glm::vec3(0.0f, 0.5f, 2.0f), glm::vec3(0.5f), 50.0f));
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 0.02f, 0.0f)));
+    const MoveResult r = world.move(mover, glm::vec3(0.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(r.sides);
+    EXPECT_LT(world.capsuleCentre(mover).z + 0.5f, 1.5f + 1e-3f);
+}
+
+TEST(MoverTest, AnOverlapIsPushedOutBeforeMoving) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, -0.3f, 0.0f)));  // sunk into the floor
+    world.move(mover, glm::vec3(0.0f));
+    EXPECT_NEAR(world.position(mover).y, 0.02f, 5e-3f);
+}
+
+TEST(MoverTest, TheCentreOffsetMovesTheCapsuleNotThePosition) {
+    PhysicsWorld world;
+    const MoverId mover = world.createMover(standingMover(glm::vec3(1.0f, 0.0f, 0.0f)));
+    world.setCentre(mover, glm::vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(world.position(mover), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world.capsuleCentre(mover), glm::vec3(1.0f, 2.0f, 0.0f));
+    // The offset turns with the owner; the capsule stays upright.
+    world.setCentre(mover, glm::vec3(0.0f, 1.0f, 1.0f));
+    world.setRotation(mover, glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::vec3 c = world.capsuleCentre(mover);
+    EXPECT_NEAR(c.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(c.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(c.z, 0.0f, 1e-5f);
+}
+
+TEST(MoverTest, AShorterCapsuleFitsUnderALowCeiling) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    world.createBody(staticBox(glm::vec3(0.0f, 2.0f, 3.0f), glm::vec3(5.0f, 0.5f, 1.0f)));  // underside y = 1.5
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 0.02f, 0.0f)));
+    world.move(mover, glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_LT(world.position(mover).z, 2.0f);
+    world.setPosition(mover, glm::vec3(0.0f, 0.02f, 0.0f));
+    world.setHeight(mover, 1.2f);
+    world.setCentre(mover, glm::vec3(0.0f, 0.6f, 0.0f));
+    world.move(mover, glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_NEAR(world.position(mover).z, 5.0f, 1e-4f);
+}
+
+TEST(MoverMotorTest, GravityPullsDownAndTheGroundHolds) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 3.0f, 0.0f)));
+    CharacterMotor motor;
+    for (int i = 0; i < 100; ++i) motor.step(world, mover, 0.02f);
+    EXPECT_TRUE(motor.isGrounded());
+    EXPECT_NEAR(world.position(mover).y, 0.02f, 5e-3f);
+    EXPECT_FLOAT_EQ(motor.verticalSpeed(), 0.0f);
+}
+
+TEST(MoverMotorTest, AJumpReachesItsHeightOncePerPress) {
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
+    CharacterMotorSettings settings;
+    settings.jumpHeight = 1.5f;
+    CharacterMotor motor(settings);
+    for (int i = 0; i < 10; ++i) motor.step(world, mover, 0.02f);
+    ASSERT_TRUE(motor.isGrounded());
+
+    motor.setJumpInput(true);
+    float top = 0.0f;
+    int landings = 0;
+    bool airborne = false;
+    for (int i = 0; i < 300; ++i) {  // 6 s with the input held all along
+        motor.step(world, mover, 0.02f);
+        top = std::max(top, world.position(mover).y);
+        if (!motor.isGrounded()) airborne = true;
+        if (airborne && motor.isGrounded()) {
+            ++landings;
+            airborne = false;
+        }
+    }
+    EXPECT_NEAR(top, 1.5f, 0.1f);
+    EXPECT_EQ(landings, 1);  // holding the input does not jump again
+
+    motor.setJumpInput(false);
+    motor.setJumpInput(true);
+    motor.step(world, mover, 0.02f);
+    EXPECT_GT(world.position(mover).y, 0.05f);
+}
+
+TEST(MoverMotorTest, ADisabledMotorAppliesNothing) {
+    PhysicsWorld world;
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 5.0f, 0.0f)));
+    CharacterMotor motor;
+    motor.setWalkVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
+    motor.setEnabled(false);
+    for (int i = 0; i < 50; ++i) motor.step(world, mover, 0.02f);
+    EXPECT_EQ(world.position(mover), glm::vec3(0.0f, 5.0f, 0.0f));
+    motor.setEnabled(true);
+    motor.step(world, mover, 0.02f);
+    EXPECT_GT(world.position(mover).x, 0.0f);
+    EXPECT_LT(world.position(mover).y, 5.0f);
+}
+
+}  // namespace
+}  // namespace mc
