@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -31,7 +32,10 @@ std::optional<DataError> onlyKeys(const Json& j, const Where& w, std::initialize
     return std::nullopt;
 }
 
-bool isFiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// A number that a float holds without overflowing.
+bool isFiniteNumber(const Json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 std::optional<DataError> readVec3(const Json& j, const Where& w, const std::string& field, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return fail(w, field, "must be an array of 3 numbers");

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenModel, ::testing::Values(
                R"({"parts": [{"name": "Leg", "primitive": "box"}, {"name": "Leg", "primitive": "box"}]})", "Leg", "name"},
     BrokenCase{"short vector", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1]}]})", "Root",
                "position"},
+    BrokenCase{"number beyond a float", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1e300, 0]}]})",
+               "Root", "position"},
     BrokenCase{"zero size", R"({"parts": [{"name": "Root", "primitive": "box", "scale": [1, 0, 1]}]})", "Root", "scale"},
     BrokenCase{"colour above 1", R"({"parts": [{"name": "Root", "primitive": "box", "color": [2, 0, 0]}]})", "Root",
                "color"},
