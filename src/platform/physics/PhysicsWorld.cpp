@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
@@ -66,7 +67,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool includeTriggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {}
+        : ClosestRayResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, mask_, includeTriggers_); }
 

@@ -84,6 +84,18 @@ TEST(PhysicsQueryTest, RaycastFindsTheNearestSolidAndSkipsTriggers) {
     EXPECT_FALSE(world.raycast(glm::vec3(0.0f), glm::vec3(0.0f)).has_value());
 }
 
+TEST(PhysicsQueryTest, AShortRayStartingJustBeforeAFaceHitsIt) {
+    // Particles cast short rays each step; one ending a step a hair before a face must not miss it.
+    PhysicsWorld world;
+    world.createBody(staticBox(glm::vec3(0.0f, 0.0f, 3.0f), glm::vec3(1.0f)));
+    for (const float start : {1.99f, 1.999f, 1.9f}) {
+        const auto hit = world.raycast(glm::vec3(0.0f, 0.0f, start), glm::vec3(0.0f, 0.0f, start + 0.2f));
+        ASSERT_TRUE(hit.has_value()) << "from z = " << start;
+        EXPECT_NEAR(hit->point.z, 2.0f, 1e-3f);
+    }
+    EXPECT_FALSE(world.raycast(glm::vec3(0.0f, 0.0f, 1.5f), glm::vec3(0.0f, 0.0f, 1.9f)).has_value());
+}
+
 TEST(PhysicsQueryTest, SweepSphereStopsWhereTheSphereTouches) {
     PhysicsWorld world;
     world.createBody(staticBox(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.0f)));
