@@ -26,7 +26,7 @@ using Samples = std::vector<double>;
 // A small deterministic generator (xorshift64*), so the output does not depend on the library's
 // distributions.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : s_(seed * 2685821657736338717ull + 1) {}
     /// Uniform in -1..1.
     double next() {
@@ -37,29 +37,33 @@ public:
         return static_cast<double>(v >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
     }
 
-private:
+  private:
     std::uint64_t s_;
 };
 
-int samplesFor(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-double timeOf(int i) { return static_cast<double>(i) / kRate; }
+int samplesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
+double timeOf(int i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // One-pole low-pass; `cutoff` in Hz.
 class LowPass {
-public:
+  public:
     double step(double x, double cutoff) {
         const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
         y_ += a * (x - y_);
         return y_;
     }
 
-private:
+  private:
     double y_ = 0.0;
 };
 
 // State-variable band-pass; `centre` in Hz, `q` the resonance (higher is narrower).
 class BandPass {
-public:
+  public:
     double step(double x, double centre, double q) {
         const double f = 2.0 * std::sin(kPi * std::min(centre, kRate / 6.0) / kRate);
         low_ += f * band_;
@@ -68,13 +72,15 @@ public:
         return band_;
     }
 
-private:
+  private:
     double low_ = 0.0;
     double band_ = 0.0;
 };
 
 // An exponential decay that has fallen to 1/e after `tau` seconds.
-double decay(double t, double tau) { return t < 0.0 ? 0.0 : std::exp(-t / tau); }
+double decay(double t, double tau) {
+    return t < 0.0 ? 0.0 : std::exp(-t / tau);
+}
 
 // Rises over `attack`, holds, falls over `release` before `length` (all in seconds).
 double envelope(double t, double attack, double release, double length) {
@@ -107,7 +113,8 @@ void closeLoop(Samples& s, int fade) {
     const std::size_t length = s.size() - static_cast<std::size_t>(fade);
     for (int i = 0; i < fade; ++i) {
         const double g = static_cast<double>(i) / fade;
-        s[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(i)] * g + s[length + static_cast<std::size_t>(i)] * (1.0 - g);
+        s[static_cast<std::size_t>(i)] =
+            s[static_cast<std::size_t>(i)] * g + s[length + static_cast<std::size_t>(i)] * (1.0 - g);
     }
     s.resize(length);
 }
@@ -168,10 +175,12 @@ Samples roar(double length, double lowHz, double highHz, std::uint64_t seed) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(static_cast<int>(i));
         const double x = t / length;
-        const double pitch = lowHz + (highHz - lowHz) * std::sin(kPi * std::pow(x, 0.7)) + 6.0 * std::sin(2.0 * kPi * 5.5 * t);
+        const double pitch =
+            lowHz + (highHz - lowHz) * std::sin(kPi * std::pow(x, 0.7)) + 6.0 * std::sin(2.0 * kPi * 5.5 * t);
         phase += pitch / kRate;
         const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
-        const double flutter = 0.75 + 0.25 * std::sin(2.0 * kPi * 23.0 * t + 2.0 * std::sin(2.0 * kPi * 3.0 * t));
+        const double flutter =
+            0.75 + 0.25 * std::sin(2.0 * kPi * 23.0 * t + 2.0 * std::sin(2.0 * kPi * 3.0 * t));
         const double rasp = breath.step(noise.next(), 2500.0) * (0.5 + 0.5 * saw);
         const double voice = throat.step(saw * flutter + 0.9 * rasp, 900.0 + 700.0 * std::sin(kPi * x));
         s[i] = chest.step(voice, 1800.0) * envelope(t, 0.12, 0.45 * length, length);
@@ -225,7 +234,8 @@ Samples explosion() {
         const double roarOfIt = rumble.step(noise.next(), cutoff) * 3.0 * decay(t, 0.45);
         const double boom = deep.step(noise.next(), 90.0) * 8.0 * decay(t, 0.6);
         const double sub = std::sin(2.0 * kPi * (38.0 + 30.0 * decay(t, 0.1)) * t) * decay(t, 0.35);
-        const double pop = crackle.next() > 0.995 - 0.01 * decay(t, 0.4) ? crackle.next() * decay(t, 0.5) : 0.0;
+        const double pop =
+            crackle.next() > 0.995 - 0.01 * decay(t, 0.4) ? crackle.next() * decay(t, 0.5) : 0.0;
         s[i] = roarOfIt + boom + 0.9 * sub + 0.6 * pop;
     }
     fadeEnds(s);
@@ -337,9 +347,11 @@ Samples wind() {
     BandPass highBand;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(static_cast<int>(i));
-        const double gust = 0.6 + 0.4 * std::sin(2.0 * kPi * t / length) * std::sin(2.0 * kPi * 2.0 * t / length + 0.7);
+        const double gust =
+            0.6 + 0.4 * std::sin(2.0 * kPi * t / length) * std::sin(2.0 * kPi * 2.0 * t / length + 0.7);
         const double n = noise.next();
-        s[i] = gust * (lowBand.step(n, 320.0 + 120.0 * gust, 0.9) + 0.35 * highBand.step(n, 1400.0 * gust, 2.0));
+        s[i] =
+            gust * (lowBand.step(n, 320.0 + 120.0 * gust, 0.9) + 0.35 * highBand.step(n, 1400.0 * gust, 2.0));
     }
     closeLoop(s, fade);
     normalise(s);
@@ -420,7 +432,8 @@ int main(int argc, char** argv) {
         }
         index << "    \"" << sound.name << "\": {\"file\": \"" << file << "\", \"length\": " << std::fixed
               << std::setprecision(3) << static_cast<double>(s.size()) / kRate
-              << ", \"loop\": " << (sound.loop ? "true" : "false") << "}" << (k + 1 < sounds.size() ? "," : "") << "\n";
+              << ", \"loop\": " << (sound.loop ? "true" : "false") << "}"
+              << (k + 1 < sounds.size() ? "," : "") << "\n";
     }
     index << "}\n";
     std::ofstream out(dir / "sounds.json", std::ios::trunc);

@@ -17,14 +17,14 @@ namespace mc {
 
 /// One part of a model, in its parent's frame.
 struct ModelPart {
-    std::string name;                          ///< unique in the model
-    std::optional<Primitive> primitive;        ///< the unit shape drawn; empty: a pivot without a shape
-    Vec3 position{0.0f};                       ///< local position, model units
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};     ///< local rotation (read as Euler degrees, z then x then y)
-    Vec3 scale{1.0f};                          ///< size of this part's primitive; not passed to children
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< RGBA 0..1
-    bool visible = true;                       ///< shown when the model is first placed
-    int parent = -1;                           ///< index into `Model::parts`, always lower; -1 for a root
+    std::string name;                       ///< unique in the model
+    std::optional<Primitive> primitive;     ///< the unit shape drawn; empty: a pivot without a shape
+    Vec3 position{0.0f};                    ///< local position, model units
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< local rotation (read as Euler degrees, z then x then y)
+    Vec3 scale{1.0f};                       ///< size of this part's primitive; not passed to children
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};    ///< RGBA 0..1
+    bool visible = true;                    ///< shown when the model is first placed
+    int parent = -1;                        ///< index into `Model::parts`, always lower; -1 for a root
 };
 
 /// A keyframe of a local position.
@@ -41,9 +41,9 @@ struct RotationKey {
 
 /// What a clip does to one part; an empty channel leaves that channel at rest.
 struct PartTrack {
-    int part = 0;                           ///< index into `Model::parts`
-    std::vector<PositionKey> position;      ///< times strictly increasing, within the clip's length
-    std::vector<RotationKey> rotation;      ///< times strictly increasing, within the clip's length
+    int part = 0;                       ///< index into `Model::parts`
+    std::vector<PositionKey> position;  ///< times strictly increasing, within the clip's length
+    std::vector<RotationKey> rotation;  ///< times strictly increasing, within the clip's length
 };
 
 /// A named animation of a model.
@@ -56,8 +56,8 @@ struct Clip {
 
 /// A model read from content/models; plain data, copyable.
 struct Model {
-    std::string file;               ///< the file it was read from
-    std::vector<ModelPart> parts;   ///< parents before children
+    std::string file;              ///< the file it was read from
+    std::vector<ModelPart> parts;  ///< parents before children
     std::vector<Clip> clips;
 
     /// Index of the part called `name`, or -1.

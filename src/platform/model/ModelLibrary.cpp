@@ -24,9 +24,10 @@ std::string ModelLibrary::pathOf(std::string_view name) const {
 
 const Result<Model>& ModelLibrary::get(std::string_view name) {
     if (auto it = models_.find(name); it != models_.end()) return it->second;
-    Result<Model> r = isPlainName(name) ? loadModel(pathOf(name))
-                                        : Result<Model>(DataError{std::string(name), "", "",
-                                                                  "a model name is lower case letters, digits and '_'"});
+    Result<Model> r = isPlainName(name)
+                          ? loadModel(pathOf(name))
+                          : Result<Model>(DataError{std::string(name), "", "",
+                                                    "a model name is lower case letters, digits and '_'"});
     return models_.emplace(std::string(name), std::move(r)).first->second;
 }
 

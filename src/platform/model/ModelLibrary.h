@@ -11,7 +11,7 @@ namespace mc {
 
 /// Models of `<contentDir>/models/NAME.json` by NAME; results (errors too) are kept until the library goes.
 class ModelLibrary {
-public:
+  public:
     /// A library reading from `contentDir` (the folder that holds `models/`).
     explicit ModelLibrary(std::string contentDir);
 
@@ -21,7 +21,7 @@ public:
     /// The file a model name is read from.
     std::string pathOf(std::string_view name) const;
 
-private:
+  private:
     std::string contentDir_;
     std::map<std::string, Result<Model>, std::less<>> models_;
 };

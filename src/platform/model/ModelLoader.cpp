@@ -34,7 +34,8 @@ std::optional<DataError> onlyKeys(const Json& j, const Where& w, std::initialize
 
 // A number that a float holds without overflowing.
 bool isFiniteNumber(const Json& j) {
-    return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+    return j.is_number() &&
+           std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 std::optional<DataError> readVec3(const Json& j, const Where& w, const std::string& field, Vec3& out) {
@@ -50,7 +51,8 @@ std::optional<DataError> readColor(const Json& j, const Json* palette, const Whe
     const Json* c = &j;
     if (j.is_string()) {
         const std::string name = j.get<std::string>();
-        if (!palette || !palette->contains(name)) return fail(w, "color", "'" + name + "' is not in the palette");
+        if (!palette || !palette->contains(name))
+            return fail(w, "color", "'" + name + "' is not in the palette");
         c = &(*palette)[name];
     }
     if (!c->is_array() || (c->size() != 3 && c->size() != 4))
@@ -83,16 +85,18 @@ struct Reader {
 
     std::optional<DataError> parts(const Json& list, int parent, const std::string& parentPath) {
         const Where here{file, parentPath};
-        if (!list.is_array()) return fail(here, parentPath.empty() ? "parts" : "children", "must be an array of parts");
+        if (!list.is_array())
+            return fail(here, parentPath.empty() ? "parts" : "children", "must be an array of parts");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string slot = (parentPath.empty() ? "parts" : parentPath + "/children") + "[" +
-                                     std::to_string(i) + "]";
+            const std::string slot =
+                (parentPath.empty() ? "parts" : parentPath + "/children") + "[" + std::to_string(i) + "]";
             if (auto e = part(list[i], parent, parentPath, slot)) return e;
         }
         return std::nullopt;
     }
 
-    std::optional<DataError> part(const Json& j, int parent, const std::string& parentPath, const std::string& slot) {
+    std::optional<DataError> part(const Json& j, int parent, const std::string& parentPath,
+                                  const std::string& slot) {
         if (!j.is_object()) return fail({file, slot}, "", "a part must be an object");
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             return fail({file, slot}, "name", "every part needs a name");
@@ -101,7 +105,8 @@ struct Reader {
         const Where w{file, parentPath.empty() ? p.name : parentPath + "/" + p.name};
         if (p.name.find('/') != std::string::npos) return fail(w, "name", "must not contain '/'");
         if (model.findPart(p.name) >= 0) return fail(w, "name", "another part has this name");
-        if (auto e = onlyKeys(j, w, {"name", "primitive", "position", "rotation", "scale", "color", "visible", "children"}))
+        if (auto e = onlyKeys(
+                j, w, {"name", "primitive", "position", "rotation", "scale", "color", "visible", "children"}))
             return e;
 
         if (!j.contains("primitive") || !j["primitive"].is_string())
@@ -109,8 +114,9 @@ struct Reader {
         bool known = false;
         p.primitive = primitiveNamed(j["primitive"].get<std::string>(), known);
         if (!known)
-            return fail(w, "primitive", "'" + j["primitive"].get<std::string>() +
-                                            "' is not box, sphere, capsule, cylinder, plane or none");
+            return fail(w, "primitive",
+                        "'" + j["primitive"].get<std::string>() +
+                            "' is not box, sphere, capsule, cylinder, plane or none");
         if (j.contains("position"))
             if (auto e = readVec3(j["position"], w, "position", p.position)) return e;
         if (j.contains("rotation")) {
@@ -140,7 +146,8 @@ struct Reader {
     template <class Key, class Convert>
     std::optional<DataError> keys(const Json& list, const Where& w, const std::string& field, float length,
                                   std::vector<Key>& out, Convert convert) {
-        if (!list.is_array() || list.empty()) return fail(w, field, "must be a non-empty array of [time, [x, y, z]]");
+        if (!list.is_array() || list.empty())
+            return fail(w, field, "must be a non-empty array of [time, [x, y, z]]");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = field + "[" + std::to_string(i) + "]";
             const Json& k = list[i];
@@ -185,7 +192,8 @@ struct Reader {
             PartTrack track;
             track.part = model.findPart(partName);
             if (track.part < 0) return fail(w, field, "there is no part named '" + partName + "'");
-            if (!t.is_object()) return fail(w, field, "must be an object with \"position\" and/or \"rotation\"");
+            if (!t.is_object())
+                return fail(w, field, "must be an object with \"position\" and/or \"rotation\"");
             if (auto e = onlyKeys(t, {file, w.object}, {"position", "rotation"}))
                 return fail(w, field + "." + e->field, e->message);
             if (!t.contains("position") && !t.contains("rotation"))

@@ -11,7 +11,8 @@ namespace {
 // The two keys around `t` and how far between them it lies (0 at the first, 1 at the second).
 template <class Key>
 void bracket(const std::vector<Key>& keys, float t, const Key*& a, const Key*& b, float& f) {
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
     if (next == keys.begin()) {
         a = b = &keys.front();
         f = 0.0f;
@@ -72,7 +73,8 @@ Vec3 halfExtent(Primitive p, const Mat4& m) {
 
 Pose restPose(const Model& model) {
     Pose pose(model.parts.size());
-    for (std::size_t i = 0; i < model.parts.size(); ++i) pose[i] = {model.parts[i].position, model.parts[i].rotation};
+    for (std::size_t i = 0; i < model.parts.size(); ++i)
+        pose[i] = {model.parts[i].position, model.parts[i].rotation};
     return pose;
 }
 
@@ -85,7 +87,8 @@ float clipTime(const Clip& clip, float seconds) {
 
 void samplePose(const Model& model, const Clip& clip, float seconds, Pose& out) {
     out.resize(model.parts.size());
-    for (std::size_t i = 0; i < model.parts.size(); ++i) out[i] = {model.parts[i].position, model.parts[i].rotation};
+    for (std::size_t i = 0; i < model.parts.size(); ++i)
+        out[i] = {model.parts[i].position, model.parts[i].rotation};
     applyClip(model, clip, seconds, out, 1.0f);
 }
 
@@ -98,14 +101,16 @@ bool samplePose(const Model& model, std::string_view clipName, float seconds, Po
     return false;
 }
 
-void applyClip([[maybe_unused]] const Model& model, const Clip& clip, float seconds, Pose& pose, float weight) {
+void applyClip([[maybe_unused]] const Model& model, const Clip& clip, float seconds, Pose& pose,
+               float weight) {
     assert(pose.size() == model.parts.size() && "the pose belongs to another model");
     const float t = clipTime(clip, seconds);
     const float w = std::clamp(weight, 0.0f, 1.0f);
     for (const PartTrack& track : clip.tracks) {
         PartPose& p = pose[static_cast<std::size_t>(track.part)];
         if (!track.position.empty()) p.position = glm::mix(p.position, samplePosition(track.position, t), w);
-        if (!track.rotation.empty()) p.rotation = slerpClamped(p.rotation, sampleRotation(track.rotation, t), w);
+        if (!track.rotation.empty())
+            p.rotation = slerpClamped(p.rotation, sampleRotation(track.rotation, t), w);
     }
 }
 

@@ -37,9 +37,11 @@ struct Bounds {
 
 /// The pose of the model's parts at rest.
 Pose restPose(const Model& model);
-/// The time inside `clip` that `seconds` since its start reaches: wrapped for a loop, else clamped to 0..length.
+/// The time inside `clip` that `seconds` since its start reaches: wrapped for a loop, else clamped to
+/// 0..length.
 float clipTime(const Clip& clip, float seconds);
-/// Writes the pose of `clip` at `seconds` since its start into `out` (resized to the parts); unanimated parts rest.
+/// Writes the pose of `clip` at `seconds` since its start into `out` (resized to the parts); unanimated parts
+/// rest.
 void samplePose(const Model& model, const Clip& clip, float seconds, Pose& out);
 /// As above by clip name; false, with the rest pose in `out`, when the model has no such clip.
 bool samplePose(const Model& model, std::string_view clipName, float seconds, Pose& out);

@@ -60,10 +60,11 @@ const std::vector<Required>& required() {
     static const std::vector<Required> kTable = {
         {"lion",
          {"idle", "walk", "run", "Jump", "Attack01", "Attack02", "run2", "wingswalk", "fly", "eat"},
-         {"Root", "Body", "Head", "Jaw", "Tail", "LegFL", "LegFR", "LegRL", "LegRR", "Wings", "WingL", "WingR"}},
+         {"Root", "Body", "Head", "Jaw", "Tail", "LegFL", "LegFR", "LegRL", "LegRR", "Wings", "WingL",
+          "WingR"}},
         {"robot",
-         {"idle", "stunt", "jumpup", "jumpdown", "kick", "grabthrow", "shootidle", "shootwalk", "shoteer", "run",
-          "Punch", "Kick", "death", "walk", "eat"},
+         {"idle", "stunt", "jumpup", "jumpdown", "kick", "grabthrow", "shootidle", "shootwalk", "shoteer",
+          "run", "Punch", "Kick", "death", "walk", "eat"},
          {"Root", "Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR", "Gun"}},
         {"car", {"idle", "drive"}, {"Body", "Cabin", "WheelFL", "WheelFR", "WheelRL", "WheelRR"}},
         {"enemy_robot", {"idle", "run", "death", "shoott"}, {"Root", "Hips", "LegL", "LegR"}},
@@ -75,7 +76,8 @@ const std::vector<Required>& required() {
 TEST(ContentModels, CarryEveryClipAndPartPlayedByName) {
     for (const Required& r : required()) {
         const Model& m = model(r.model);
-        for (const std::string& c : r.clips) EXPECT_NE(m.findClip(c), nullptr) << r.model << " lacks clip " << c;
+        for (const std::string& c : r.clips)
+            EXPECT_NE(m.findClip(c), nullptr) << r.model << " lacks clip " << c;
         for (const std::string& p : r.parts) EXPECT_GE(m.findPart(p), 0) << r.model << " lacks part " << p;
     }
 }
@@ -90,14 +92,14 @@ struct LengthRule {
 
 TEST(ContentModels, ClipLengthsFitTheMovesThatWaitForThem) {
     const std::vector<LengthRule> rules = {
-        {"lion", "walk", 0.8f, 1.0f, true},     {"lion", "run", 0.8f, 1.0f, true},
-        {"lion", "Jump", 0.9f, 1.1f, false},    {"lion", "Attack01", 2.4f, 2.4f, false},
-        {"lion", "Attack02", 1.5f, 1.5f, false}, {"lion", "run2", 0.8f, 1.0f, true},
-        {"lion", "wingswalk", 0.3f, 1.0f, true}, {"robot", "walk", 0.8f, 1.0f, true},
-        {"robot", "run", 0.8f, 1.0f, true},      {"robot", "shootwalk", 0.8f, 1.0f, true},
-        {"robot", "death", 1.3f, 1.7f, false},   {"robot", "stunt", 1.0f, 1.0f, false},
-        {"robot", "kick", 2.0f, 2.0f, false},    {"robot", "grabthrow", 1.2f, 2.0f, false},
-        {"car", "drive", 0.2f, 1.0f, true},      {"enemy_robot", "run", 0.8f, 1.0f, true},
+        {"lion", "walk", 0.8f, 1.0f, true},          {"lion", "run", 0.8f, 1.0f, true},
+        {"lion", "Jump", 0.9f, 1.1f, false},         {"lion", "Attack01", 2.4f, 2.4f, false},
+        {"lion", "Attack02", 1.5f, 1.5f, false},     {"lion", "run2", 0.8f, 1.0f, true},
+        {"lion", "wingswalk", 0.3f, 1.0f, true},     {"robot", "walk", 0.8f, 1.0f, true},
+        {"robot", "run", 0.8f, 1.0f, true},          {"robot", "shootwalk", 0.8f, 1.0f, true},
+        {"robot", "death", 1.3f, 1.7f, false},       {"robot", "stunt", 1.0f, 1.0f, false},
+        {"robot", "kick", 2.0f, 2.0f, false},        {"robot", "grabthrow", 1.2f, 2.0f, false},
+        {"car", "drive", 0.2f, 1.0f, true},          {"enemy_robot", "run", 0.8f, 1.0f, true},
         {"enemy_robot", "death", 1.3f, 1.7f, false}, {"civilian", "walk", 0.8f, 1.0f, true},
         {"civilian", "die", 1.3f, 1.7f, false},
     };
@@ -126,6 +128,26 @@ TEST(ContentModels, LoopingClipsEndWhereTheyStart) {
                         << r.model << " " << c.name << " " << part;
                 }
             }
+        }
+    }
+}
+
+TEST(ContentModels, MovesThatHandBackToIdleEndInTheRestPose) {
+    // The closing sequences play "idle" when a move ends; a move that ended elsewhere would jump.
+    const std::vector<std::pair<std::string, std::string>> moves = {
+        {"lion", "Jump"},   {"lion", "Attack01"},  {"lion", "Attack02"},
+        {"robot", "stunt"}, {"robot", "jumpdown"}, {"robot", "kick"},
+        {"robot", "Kick"},  {"robot", "Punch"},    {"robot", "grabthrow"},
+    };
+    for (const auto& [name, clip] : moves) {
+        const Model& m = model(name);
+        const Pose rest = restPose(m);
+        const Pose end = poseAt(m, clip, m.clipLength(clip));
+        for (std::size_t i = 0; i < m.parts.size(); ++i) {
+            EXPECT_LT(glm::length(end[i].position - rest[i].position), 1e-3f)
+                << name << " " << clip << " " << m.parts[i].name;
+            EXPECT_GT(std::abs(glm::dot(end[i].rotation, rest[i].rotation)), 0.9999f)
+                << name << " " << clip << " " << m.parts[i].name;
         }
     }
 }
@@ -178,9 +200,9 @@ TEST(ContentModels, LegsSwingInOppositePhase) {
         std::string model, clip, a, b;
     };
     const std::vector<Pair> pairs = {
-        {"lion", "walk", "LegFL", "LegFR"},    {"lion", "walk", "LegRL", "LegRR"},
-        {"lion", "walk", "LegFL", "LegRL"},    {"lion", "run", "LegFL", "LegRL"},
-        {"robot", "walk", "LegL", "LegR"},     {"robot", "run", "LegL", "LegR"},
+        {"lion", "walk", "LegFL", "LegFR"},     {"lion", "walk", "LegRL", "LegRR"},
+        {"lion", "walk", "LegFL", "LegRL"},     {"lion", "run", "LegFL", "LegRL"},
+        {"robot", "walk", "LegL", "LegR"},      {"robot", "run", "LegL", "LegR"},
         {"robot", "shootwalk", "LegL", "LegR"}, {"robot", "walk", "ArmL", "LegL"},
         {"enemy_robot", "run", "LegL", "LegR"}, {"civilian", "walk", "LegL", "LegR"},
         {"civilian", "walk", "ArmL", "LegL"},
@@ -192,8 +214,10 @@ TEST(ContentModels, LegsSwingInOppositePhase) {
             const Pose pose = poseAt(m, p.clip, length * phase);
             const float a = legForward(m, pose, p.a);
             const float b = legForward(m, pose, p.b);
-            EXPECT_LT(a * b, 0.0f) << p.model << " " << p.clip << ": " << p.a << " and " << p.b << " swing together";
-            EXPECT_GT(std::abs(a - b), 0.3f) << p.model << " " << p.clip << ": " << p.a << " and " << p.b << " hardly swing";
+            EXPECT_LT(a * b, 0.0f) << p.model << " " << p.clip << ": " << p.a << " and " << p.b
+                                   << " swing together";
+            EXPECT_GT(std::abs(a - b), 0.3f)
+                << p.model << " " << p.clip << ": " << p.a << " and " << p.b << " hardly swing";
         }
     }
 }
@@ -208,11 +232,13 @@ TEST(ContentModels, TheLionRoarsWithItsHeadUpAndItsMouthOpen) {
         const Pose p = poseAt(m, roar, 0.5f * m.clipLength(roar));
         const auto mats = matricesAt(m, p);
         const float restLook = Vec3(restMats[head].node * Vec4(kForward, 0)).y;
-        EXPECT_GT(Vec3(mats[head].node * Vec4(kForward, 0)).y, restLook + 0.1f) << roar << ": the head is not raised";
+        EXPECT_GT(Vec3(mats[head].node * Vec4(kForward, 0)).y, restLook + 0.1f)
+            << roar << ": the head is not raised";
         const float open = glm::degrees(glm::angle(glm::inverse(rest[jaw].rotation) * p[jaw].rotation));
         EXPECT_GT(open, 25.0f) << roar << ": the mouth is not open";
         const Pose end = poseAt(m, roar, m.clipLength(roar));
-        EXPECT_GT(std::abs(glm::dot(end[jaw].rotation, rest[jaw].rotation)), 0.999f) << roar << " ends with the mouth open";
+        EXPECT_GT(std::abs(glm::dot(end[jaw].rotation, rest[jaw].rotation)), 0.999f)
+            << roar << " ends with the mouth open";
     }
 }
 
@@ -224,7 +250,8 @@ TEST(ContentModels, TheLionsWingsFlapUnderOnePartThatHidesThem) {
     EXPECT_TRUE(m.isBelow(m.findPart("WingR"), wings));
     const Clip& flap = *m.findClip("wingswalk");
     for (const PartTrack& t : flap.tracks)
-        EXPECT_TRUE(m.isBelow(t.part, wings)) << "wingswalk moves " << m.parts[static_cast<std::size_t>(t.part)].name;
+        EXPECT_TRUE(m.isBelow(t.part, wings))
+            << "wingswalk moves " << m.parts[static_cast<std::size_t>(t.part)].name;
     // Both wings rise and fall together, mirrored.
     const std::size_t left = static_cast<std::size_t>(m.findPart("WingL"));
     const std::size_t right = static_cast<std::size_t>(m.findPart("WingR"));
@@ -253,7 +280,8 @@ TEST(ContentModels, TheRobotAimsItsRightArmGunForward) {
     EXPECT_TRUE(m.isBelow(gun, m.findPart("ArmR")));
     for (const char* clip : {"shootidle", "shootwalk", "shoteer"}) {
         const auto mats = matricesAt(m, poseAt(m, clip, 0.0f));
-        const Vec3 barrel = glm::normalize(Vec3(mats[static_cast<std::size_t>(gun)].node * Vec4(0, -1, 0, 0)));
+        const Vec3 barrel =
+            glm::normalize(Vec3(mats[static_cast<std::size_t>(gun)].node * Vec4(0, -1, 0, 0)));
         EXPECT_GT(barrel.z, 0.9f) << clip << ": the gun does not point forward";
         EXPECT_GT(Vec3(mats[static_cast<std::size_t>(gun)].node * Vec4(0, 0, 0, 1)).x, 0.0f) << clip;
     }

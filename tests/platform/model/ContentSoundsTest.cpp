@@ -83,7 +83,8 @@ TEST(ContentSounds, EveryListedFileIsAMonoWavOfTheStatedLength) {
         ASSERT_TRUE(entry.contains("length") && entry["length"].is_number()) << name;
         ASSERT_TRUE(entry.contains("loop") && entry["loop"].is_boolean()) << name;
         const std::string file = entry["file"].get<std::string>();
-        EXPECT_EQ(fs::path(file).filename().string(), file) << name << ": the file must lie in content/sounds";
+        EXPECT_EQ(fs::path(file).filename().string(), file)
+            << name << ": the file must lie in content/sounds";
         const fs::path path = kSounds / file;
         ASSERT_TRUE(fs::is_regular_file(path)) << name << ": " << path << " is missing";
         EXPECT_LT(fs::file_size(path), 100u * 1024u) << name << " is too big for the download";
@@ -105,9 +106,9 @@ TEST(ContentSounds, TheGameSoundsAreAllThere) {
     const auto list = soundList();
     ASSERT_TRUE(list.is_object());
     const std::vector<std::pair<std::string, bool>> required = {
-        {"run", true},   {"sprint", true},    {"roar", false},      {"roar2", false}, {"shot", false},
-        {"laser", false}, {"explosion", false}, {"throw", false},   {"hit", false},   {"click", false},
-        {"transform", false}, {"engine", true}, {"wind", true},
+        {"run", true},        {"sprint", true},     {"roar", false},  {"roar2", false}, {"shot", false},
+        {"laser", false},     {"explosion", false}, {"throw", false}, {"hit", false},   {"click", false},
+        {"transform", false}, {"engine", true},     {"wind", true},
     };
     for (const auto& [name, loop] : required) {
         ASSERT_TRUE(list.contains(name)) << name << " is not listed";

@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-void expectNear(Quat a, Quat b) { EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << "rotations differ"; }
+void expectNear(Quat a, Quat b) {
+    EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << "rotations differ";
+}
 
 // A pivot with a shaped child, a palette colour, a hidden part and one clip.
 const char* kSmall = R"({
@@ -73,9 +75,9 @@ TEST(ModelLoader, ClipLengthsAreReadableWithoutSampling) {
 
 struct BrokenCase {
     const char* what;
-    const char* text;     // the whole file
-    const char* object;   // expected DataError::object
-    const char* field;    // expected DataError::field
+    const char* text;    // the whole file
+    const char* object;  // expected DataError::object
+    const char* field;   // expected DataError::field
 };
 
 class BrokenModel : public ::testing::TestWithParam<BrokenCase> {};
@@ -92,51 +94,73 @@ TEST_P(BrokenModel, NamesFilePartAndField) {
     EXPECT_FALSE(r.error().message.empty());
 }
 
-#define PARTS R"("parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "box"}]}])"
+#define PARTS \
+    R"("parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "box"}]}])"
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenModel, ::testing::Values(
-    BrokenCase{"not JSON", "{\"parts\": [", "", ""},
-    BrokenCase{"not an object", "[1, 2]", "", ""},
-    BrokenCase{"no parts", R"({"clips": []})", "", "parts"},
-    BrokenCase{"unknown primitive",
-               R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "cube"}]}]})",
-               "Root/Leg", "primitive"},
-    BrokenCase{"misspelt field", R"({"parts": [{"name": "Root", "primitive": "box", "postion": [0, 0, 0]}]})", "Root",
-               "postion"},
-    BrokenCase{"unnamed part", R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"primitive": "box"}]}]})",
-               "Root/children[0]", "name"},
-    BrokenCase{"two parts of one name",
-               R"({"parts": [{"name": "Leg", "primitive": "box"}, {"name": "Leg", "primitive": "box"}]})", "Leg", "name"},
-    BrokenCase{"short vector", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1]}]})", "Root",
-               "position"},
-    BrokenCase{"number beyond a float", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1e300, 0]}]})",
-               "Root", "position"},
-    BrokenCase{"zero size", R"({"parts": [{"name": "Root", "primitive": "box", "scale": [1, 0, 1]}]})", "Root", "scale"},
-    BrokenCase{"colour above 1", R"({"parts": [{"name": "Root", "primitive": "box", "color": [2, 0, 0]}]})", "Root",
-               "color"},
-    BrokenCase{"colour missing from the palette", R"({"parts": [{"name": "Root", "primitive": "box", "color": "gold"}]})",
-               "Root", "color"},
-    BrokenCase{"bad palette entry", R"({"palette": {"gold": [1, 1]}, "parts": [{"name": "Root", "primitive": "box"}]})",
-               "", "palette.gold"},
-    BrokenCase{"keyframe for a part that does not exist",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Tail": {"rotation": [[0, [0, 0, 0]]]}}}]})",
-               "clips/walk", "tracks.Tail"},
-    BrokenCase{"negative length",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": -1, "tracks": {}}]})", "clips/walk", "length"},
-    BrokenCase{"zero length", "{" PARTS R"(, "clips": [{"name": "walk", "length": 0, "tracks": {}}]})", "clips/walk",
-               "length"},
-    BrokenCase{"key after the end",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"position": [[0, [0, 0, 0]], [1.5, [0, 1, 0]]]}}}]})",
-               "clips/walk", "tracks.Leg.position[1]"},
-    BrokenCase{"keys out of order",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"rotation": [[0.5, [0, 0, 0]], [0.2, [0, 1, 0]]]}}}]})",
-               "clips/walk", "tracks.Leg.rotation[1]"},
-    BrokenCase{"unknown channel",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"scale": [[0, [1, 1, 1]]]}}}]})",
-               "clips/walk", "tracks.Leg.scale"},
-    BrokenCase{"two clips of one name",
-               "{" PARTS R"(, "clips": [{"name": "walk", "length": 1, "tracks": {}}, {"name": "walk", "length": 1, "tracks": {}}]})",
-               "clips/walk", "name"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenModel,
+    ::testing::Values(
+        BrokenCase{"not JSON", "{\"parts\": [", "", ""}, BrokenCase{"not an object", "[1, 2]", "", ""},
+        BrokenCase{"no parts", R"({"clips": []})", "", "parts"},
+        BrokenCase{
+            "unknown primitive",
+            R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"name": "Leg", "primitive": "cube"}]}]})",
+            "Root/Leg", "primitive"},
+        BrokenCase{"misspelt field",
+                   R"({"parts": [{"name": "Root", "primitive": "box", "postion": [0, 0, 0]}]})", "Root",
+                   "postion"},
+        BrokenCase{
+            "unnamed part",
+            R"({"parts": [{"name": "Root", "primitive": "none", "children": [{"primitive": "box"}]}]})",
+            "Root/children[0]", "name"},
+        BrokenCase{"two parts of one name",
+                   R"({"parts": [{"name": "Leg", "primitive": "box"}, {"name": "Leg", "primitive": "box"}]})",
+                   "Leg", "name"},
+        BrokenCase{"short vector", R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1]}]})",
+                   "Root", "position"},
+        BrokenCase{"number beyond a float",
+                   R"({"parts": [{"name": "Root", "primitive": "box", "position": [0, 1e300, 0]}]})", "Root",
+                   "position"},
+        BrokenCase{"zero size", R"({"parts": [{"name": "Root", "primitive": "box", "scale": [1, 0, 1]}]})",
+                   "Root", "scale"},
+        BrokenCase{"colour above 1",
+                   R"({"parts": [{"name": "Root", "primitive": "box", "color": [2, 0, 0]}]})", "Root",
+                   "color"},
+        BrokenCase{"colour missing from the palette",
+                   R"({"parts": [{"name": "Root", "primitive": "box", "color": "gold"}]})", "Root", "color"},
+        BrokenCase{"bad palette entry",
+                   R"({"palette": {"gold": [1, 1]}, "parts": [{"name": "Root", "primitive": "box"}]})", "",
+                   "palette.gold"},
+        BrokenCase{
+            "keyframe for a part that does not exist",
+            "{" PARTS
+            R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Tail": {"rotation": [[0, [0, 0, 0]]]}}}]})",
+            "clips/walk", "tracks.Tail"},
+        BrokenCase{"negative length",
+                   "{" PARTS R"(, "clips": [{"name": "walk", "length": -1, "tracks": {}}]})", "clips/walk",
+                   "length"},
+        BrokenCase{"zero length", "{" PARTS R"(, "clips": [{"name": "walk", "length": 0, "tracks": {}}]})",
+                   "clips/walk", "length"},
+        BrokenCase{
+            "key after the end",
+            "{" PARTS
+            R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"position": [[0, [0, 0, 0]], [1.5, [0, 1, 0]]]}}}]})",
+            "clips/walk", "tracks.Leg.position[1]"},
+        BrokenCase{
+            "keys out of order",
+            "{" PARTS
+            R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"rotation": [[0.5, [0, 0, 0]], [0.2, [0, 1, 0]]]}}}]})",
+            "clips/walk", "tracks.Leg.rotation[1]"},
+        BrokenCase{
+            "unknown channel",
+            "{" PARTS
+            R"(, "clips": [{"name": "walk", "length": 1, "tracks": {"Leg": {"scale": [[0, [1, 1, 1]]]}}}]})",
+            "clips/walk", "tracks.Leg.scale"},
+        BrokenCase{
+            "two clips of one name",
+            "{" PARTS
+            R"(, "clips": [{"name": "walk", "length": 1, "tracks": {}}, {"name": "walk", "length": 1, "tracks": {}}]})",
+            "clips/walk", "name"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -153,7 +177,7 @@ TEST(ModelLoader, AMissingFileIsAnErrorNamingIt) {
 }
 
 class ModelLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) / "model_library";
         fs::create_directories(dir_ / "models");

@@ -17,12 +17,14 @@ void expectNear(Vec3 a, Vec3 b, float eps = kEps) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-void expectSameRotation(Quat a, Quat b) { EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << "rotations differ"; }
+void expectSameRotation(Quat a, Quat b) {
+    EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << "rotations differ";
+}
 
 // "Arm" rests at (0, 1, 0) turned 10 degrees about Y; "Hand" hangs below it. "swing" moves and turns
 // the arm, "lift" moves only the hand's position; "spin" is a looping turn in 90 degree keys.
 class PoseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto r = parseModel(json::parse(R"({
             "parts": [
@@ -38,7 +40,8 @@ protected:
                 {"name": "spin", "length": 1, "loop": true, "tracks": {"Arm": {
                     "rotation": [[0, [0, 0, 0]], [0.25, [90, 0, 0]], [0.5, [180, 0, 0]], [0.75, [270, 0, 0]], [1, [360, 0, 0]]]}}}
             ]
-        })"), "pose.json");
+        })"),
+                            "pose.json");
         ASSERT_TRUE(r.ok()) << r.error().describe();
         model_ = r.value();
         arm_ = static_cast<std::size_t>(model_.findPart("Arm"));
@@ -163,7 +166,8 @@ TEST(PoseBounds, RoundShapesKeepTheirSizeWhenTurned) {
         {"name": "Wheel", "primitive": "cylinder", "rotation": [45, 0, 90], "scale": [0.8, 0.1, 0.8]},
         {"name": "Ball", "primitive": "sphere", "position": [3, 1, 0], "rotation": [30, 60, 10]},
         {"name": "Pill", "primitive": "capsule", "position": [-3, 2, 0], "rotation": [0, 0, 90]}
-    ]})"), "round.json");
+    ]})"),
+                        "round.json");
     ASSERT_TRUE(r.ok()) << r.error().describe();
     const Bounds b = poseBounds(r.value(), restPose(r.value()));
     EXPECT_NEAR(b.min.y, -0.4f, 1e-4f);  // the wheel's radius, not the corner of its box
