@@ -1,7 +1,10 @@
 #include "platform/anim/ClipPlayer.h"
 
+#include <cstdio>
+
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/model/ModelLibrary.h"
 
 namespace mc {
 
@@ -26,6 +29,15 @@ void ClipPlayer::describe(ClassBuilder<ClipPlayer>& c) {
 }
 
 void ClipPlayer::onCreate() {
+    // A player of a model knows the model's clips unless the scene lists its own.
+    if (clips.empty() && !model.empty()) {
+        const auto& m = world().models().get(model);
+        if (m.ok()) {
+            for (const auto& c : m.value().clips) clips.push_back({c.name, c.length, c.loop});
+        } else {
+            std::fprintf(stderr, "morphcity: %s: %s\n", object().path().c_str(), m.error().describe().c_str());
+        }
+    }
     if (!playOnStart.empty()) play(playOnStart);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
+#include "platform/model/ModelLibrary.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StagedScene.h"
 #include "platform/store/Store.h"
@@ -42,6 +43,7 @@ World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CO
     scenes_ = std::make_unique<SceneManager>(*this);
     audio_ = std::make_unique<Audio>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
+    models_ = std::make_unique<ModelLibrary>(contentDir_);
     addSystem(std::make_unique<AnimationSystem>());
 }
 
@@ -56,7 +58,7 @@ World::~World() {
 void World::frame(float realSeconds) {
     assert(!inFrame_ && "World::frame is not reentrant");
     inFrame_ = true;
-    const float real = std::clamp(realSeconds, 0.0f, Clock::kMaxFrameTime);
+    const float real = realSeconds > 0.0f ? std::min(realSeconds, Clock::kMaxFrameTime) : 0.0f;
     ++clock_.frame_;
     clock_.unscaledDeltaTime_ = real;
     clock_.deltaTime_ = real * clock_.timeScale_;

@@ -24,6 +24,7 @@ class SceneManager;
 class Store;
 class Audio;
 class UiSystem;
+class ModelLibrary;
 struct StagedScene;
 
 /// What a world needs from outside. Pointers are borrowed and must outlive the world; null ones
@@ -50,7 +51,10 @@ public:
     // Frames
     /// Runs one frame of `realSeconds` of real time: input, fixed steps, frame updates, timed
     /// sequences and repeating calls, after-frame updates, rendering, end-of-frame removals.
+    /// Negative or not-a-number times count as 0; long stalls count as `Clock::kMaxFrameTime`.
     void frame(float realSeconds);
+    /// True while `frame` runs.
+    bool inFrame() const { return inFrame_; }
 
     // Objects
     /// A new, active, empty object under `parent` (null: a root); owned by the world.
@@ -99,6 +103,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return *audio_; }
     UiSystem& ui() { return *ui_; }
+    /// The models of the content folder, each read once.
+    ModelLibrary& models() { return *models_; }
     const Settings& settings() const { return settings_; }
     const std::string& contentDir() const { return contentDir_; }
     /// Opens one of the game's addresses in the system browser.
@@ -207,6 +213,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<ModelLibrary> models_;
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<std::unique_ptr<Object>> objects_;

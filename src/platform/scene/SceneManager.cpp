@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "platform/core/World.h"
@@ -58,11 +59,21 @@ bool SceneManager::stage(Pending& p) {
     return true;
 }
 
+void SceneManager::supersede() {
+    // A loading screen polling a load that another load replaced must not wait for ever.
+    if (pending_ && pending_->async) {
+        pending_->async->failed_ = true;
+        pending_->async->done_ = true;
+    }
+    pending_.reset();
+}
+
 bool SceneManager::load(int buildIndex) {
     auto i = resolve(buildIndex);
     if (!i) return false;
     Pending p{*i, list_[*i], std::nullopt, nullptr};
     if (!stage(p)) return false;
+    supersede();
     pending_ = std::move(p);
     return true;
 }
@@ -76,6 +87,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
     auto i = resolve(buildIndex);
     if (!i) return nullptr;
     auto async = std::make_shared<AsyncLoad>();
+    supersede();
     pending_ = Pending{*i, list_[*i], std::nullopt, async};
     return async;
 }
@@ -86,12 +98,13 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
 }
 
 Result<void> SceneManager::loadNow(int buildIndex) {
+    assert(!world_.inFrame() && "loadNow replaces the scene at once: call it between frames");
     if (buildIndex < 0 || buildIndex >= sceneCount())
         return DataError{"scene list", "", "", "there is no scene with build index " + std::to_string(buildIndex)};
     SceneLoader loader(world_, world_.contentDir());
     auto staged = loader.load(list_[buildIndex]);
     if (!staged) return staged.error();
-    pending_.reset();
+    supersede();
     loadedIndex_ = buildIndex;
     activeName_ = list_[buildIndex];
     world_.replaceScene(std::move(staged.value()), buildIndex, activeName_);

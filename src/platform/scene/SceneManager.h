@@ -49,7 +49,8 @@ public:
     const std::string& activeName() const { return activeName_; }
 
     /// Loads a scene; it replaces the running one at the end of this frame. An unknown index or
-    /// name, or a broken file, is reported on stderr and leaves the running scene as it is.
+    /// name, or a broken file, is reported on stderr and leaves the running scene as it is. A load
+    /// replaces any load still pending (an asynchronous one then reports done and failed).
     bool load(int buildIndex);
     bool load(const std::string& name);
     /// Starts loading a scene over the coming frames; it replaces the running one at the end of
@@ -74,6 +75,7 @@ private:
     std::optional<int> resolve(int index) const;
     std::optional<int> resolve(const std::string& name) const;
     bool stage(Pending& p);
+    void supersede();
 
     World& world_;
     std::vector<std::string> list_;
