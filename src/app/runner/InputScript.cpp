@@ -7,6 +7,7 @@
 
 #include "game/Game.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 
@@ -34,6 +35,12 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
     if (key == "call") {
         if (!v.is_string() || v.get<std::string>().find('.') == std::string::npos)
             return "\"call\" takes \"Class.Operation\"";
+        // A misspelt class or operation would otherwise only show when its frame comes.
+        const std::string what = v.get<std::string>();
+        const std::string type = what.substr(0, what.find('.')), method = what.substr(what.find('.') + 1);
+        const TypeInfo* info = TypeRegistry::global().find(type);
+        if (!info) return "there is no class '" + type + "'";
+        if (!info->method(method)) return type + " has no operation '" + method + "'";
     } else if (key == "button" || key == "down" || key == "up") {
         if (!v.is_string()) return "\"" + key + "\" takes an object path";
     } else if (key == "touches") {
@@ -60,6 +67,12 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
         if (!v.is_boolean()) return "\"" + key + "\" takes true";
     } else if (key == "set") {
         if (!v.is_object() || v.empty()) return "\"set\" takes {\"Class.value\": value}";
+        const nlohmann::json shared = game::sharedStatics();
+        for (auto& [name, value] : v.items()) {
+            if (!shared.contains(name)) return "unknown shared value '" + name + "'";
+            const bool fits = shared[name].is_boolean() ? value.is_boolean() : value.is_number_integer();
+            if (!fits) return "'" + name + "' cannot take " + value.dump();
+        }
     }
     return std::nullopt;
 }
@@ -96,6 +109,7 @@ Result<InputScript> InputScript::load(const std::string& path) {
 }
 
 Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines, const std::string& file) {
+    game::registerGameComponents();  // the classes that "call" lines name
     InputScript script;
     script.file_ = file;
     for (std::size_t i = 0; i < lines.size(); ++i) {
