@@ -59,6 +59,9 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
         return nullptr;
     }
     std::unique_ptr<App> app(new App());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        std::fprintf(stderr, "morphcity: no display: the window is invisible (video driver %s)\n", driver);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "morphcity: no game controllers: %s\n", SDL_GetError());
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 namespace mc::app {
 namespace {
 
@@ -102,6 +104,20 @@ TEST_F(MixerAudioTest, GamePauseAndBackgroundPauseAreKeptApart) {
     EXPECT_EQ(Mix_Paused(-1), 2) << "the game's resume does not sound in the background";
     audio->setSuspended(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST(MixerAudioGameSounds, EverySoundOfTheListLoadsAndPlays) {
+    std::string error;
+    auto audio = MixerAudio::open(MC_CONTENT_DIR, error);
+    if (!audio) GTEST_SKIP() << "no audio device even with the dummy driver: " << error;
+    std::ifstream in(std::string(MC_CONTENT_DIR) + "/sounds/sounds.json");
+    const auto list = nlohmann::json::parse(in);
+    EXPECT_EQ(audio->soundCount(), static_cast<int>(list.size()));
+    for (const auto& [name, entry] : list.items()) {
+        const int v = audio->play(name, false, 0.1f);
+        EXPECT_GE(v, 0) << name;
+        audio->stop(v);
+    }
 }
 
 TEST(MixerAudioNoDevice, OpenFailsWithAReasonInsteadOfStoppingTheGame) {
