@@ -33,8 +33,8 @@ void writeRequestedScreenshots(World& world, Renderer& renderer, const RenderLis
     for (const ScreenshotRequest& r : shots->takePending()) {
         const std::string path = r.pathIn(userDataDir()).string();
         std::string error;
-        if (renderer.saveScreenshot(list, world.input().screenWidth(), world.input().screenHeight(), r.multiple,
-                                    path, error))
+        if (renderer.saveScreenshot(list, world.input().screenWidth(), world.input().screenHeight(),
+                                    r.multiple, path, error))
             std::printf("morphcity: screenshot written to %s\n", path.c_str());
         else
             std::fprintf(stderr, "morphcity: screenshot not written: %s\n", error.c_str());
@@ -70,8 +70,9 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    app->window_ = SDL_CreateWindow("Morph City", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    app->window_ =
+        SDL_CreateWindow("Morph City", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!app->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -188,8 +189,9 @@ void App::draw(const RenderList& list) {
 
 bool App::frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = std::clamp(static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                                0.0f, kMaxFrameSeconds);
+    const float dt =
+        std::clamp(static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                   0.0f, kMaxFrameSeconds);
     lastCounter_ = now;
 
     World& world = runner_->world();
@@ -209,7 +211,8 @@ bool App::frame() {
                 openController(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                if (controller_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
                     SDL_GameControllerClose(controller_);
                     controller_ = nullptr;
                 }
@@ -225,8 +228,11 @@ bool App::frame() {
     runner_->step(++frameNumber_, dt);
     writeRequestedScreenshots(world, *renderer_, render_->lastList());
     SDL_GL_SwapWindow(window_);
-    // Without vsync the loop would spin; a short rest keeps it near a display's rate.
-    if (!vsync_) SDL_Delay(1);
+    // Without vsync (or while minimised, when swaps return at once) the loop would spin.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_Delay(16);
+    else if (!vsync_)
+        SDL_Delay(1);
     return !closed_ && !world.quitRequested() && !host_.quitAsked();
 }
 
@@ -267,7 +273,8 @@ int runScreenshot(const RunOptions& options) {
     }
     if (f == 1) render.render(world);
     runner->finish();
-    if (!renderer->saveScreenshot(render.lastList(), options.width, options.height, 1, options.screenshot, error)) {
+    if (!renderer->saveScreenshot(render.lastList(), options.width, options.height, 1, options.screenshot,
+                                  error)) {
         std::fprintf(stderr, "morphcity: %s\n", error.c_str());
         return 1;
     }

@@ -22,7 +22,7 @@ namespace mc::app {
 
 /// The window app. One per process; single-threaded.
 class App {
-public:
+  public:
     /// Opens the window and starts the game at the options' scene; null with `error` set when
     /// there is no display or no OpenGL ES 3.0, or the game cannot start.
     static std::unique_ptr<App> create(const RunOptions& options, std::string& error);
@@ -39,7 +39,7 @@ public:
     /// The running game.
     Runner& runner() { return *runner_; }
 
-private:
+  private:
     App() = default;
     static int watchLifecycle(void* app, SDL_Event* e);
     void enterBackground();

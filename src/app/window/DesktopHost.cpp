@@ -12,7 +12,8 @@ void DesktopHost::openUrl(const std::string& url) {
         return;
     }
     // SDL reports success even when nothing opened, so there is nothing more to check.
-    if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "morphcity: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "morphcity: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
 void DesktopHost::setKeepScreenOn(bool on) {

@@ -6,7 +6,7 @@ namespace mc::app {
 
 /// The window app's `AppHost`.
 class DesktopHost : public AppHost {
-public:
+  public:
     /// Opens `url` with SDL_OpenURL; only https:// addresses, others are refused on stderr.
     void openUrl(const std::string& url) override;
     /// Ends the frame loop after this frame.
@@ -16,7 +16,7 @@ public:
     /// True once the game asked to quit.
     bool quitAsked() const { return quitAsked_; }
 
-private:
+  private:
     bool quitAsked_ = false;
 };
 

@@ -12,14 +12,20 @@ namespace {
 // Stick deflections below this are the stick's own play, not the player's.
 constexpr float kStickDeadZone = 0.15f;
 
-float stickValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+float stickValue(Sint16 v) {
+    return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
 
 int mouseButtonIndex(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -72,7 +78,8 @@ bool EventTranslator::realFingerDown() const {
 
 EventTranslator::Finger* EventTranslator::find(SDL_FingerID id, bool mouse) {
     for (Finger& f : fingers_)
-        if (f.mouse == mouse && (mouse || f.sdlId == id) && f.touch.phase != TouchPhase::Ended && !f.upPending)
+        if (f.mouse == mouse && (mouse || f.sdlId == id) && f.touch.phase != TouchPhase::Ended &&
+            !f.upPending)
             return &f;
     return nullptr;
 }
@@ -201,7 +208,9 @@ void EventTranslator::endFrame(Input& in) {
     for (const Finger& f : fingers_) touches.push_back(f.touch);
     in.setTouches(std::move(touches));
 
-    auto held = [this](const char* a, const char* b) { return keys_.count(a) || keys_.count(b) ? 1.0f : 0.0f; };
+    auto held = [this](const char* a, const char* b) {
+        return keys_.count(a) || keys_.count(b) ? 1.0f : 0.0f;
+    };
     auto withStick = [](float keys, float stick) {
         return std::clamp(keys + (std::abs(stick) > kStickDeadZone ? stick : 0.0f), -1.0f, 1.0f);
     };

@@ -25,7 +25,7 @@ std::string keyName(SDL_Keycode key, SDL_Scancode scancode);
 /// that goes down and up within one frame is began in that frame and ended in the next, so that
 /// every press is seen. Touches are listed in the order their fingers went down.
 class EventTranslator {
-public:
+  public:
     /// Finger id of the mouse while it stands in for a finger.
     static constexpr int kMouseFingerId = 1000;
 
@@ -45,7 +45,7 @@ public:
     /// Releases every key and button (the window lost focus: their up events will not come).
     void releaseAll(Input& in);
 
-private:
+  private:
     struct Finger {
         SDL_FingerID sdlId = 0;
         bool mouse = false;  // the mouse standing in for a finger

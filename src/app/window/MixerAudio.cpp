@@ -18,7 +18,8 @@ constexpr int kChannels = 32;
 
 // A sound's file inside the sounds folder: its "file" entry, else NAME.wav. Paths that would
 // leave the folder are refused.
-std::string soundFile(const std::filesystem::path& dir, const std::string& name, const nlohmann::json& entry) {
+std::string soundFile(const std::filesystem::path& dir, const std::string& name,
+                      const nlohmann::json& entry) {
     std::filesystem::path rel = name + ".wav";
     if (entry.is_object() && entry.contains("file") && entry["file"].is_string())
         rel = entry["file"].get<std::string>();
@@ -48,13 +49,14 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
     for (const auto& [name, entry] : list.items()) {
         const std::string file = soundFile(dir, name, entry);
         if (file.empty()) {
-            std::fprintf(stderr, "morphcity: %s: sound '%s': file leaves the sounds folder\n", listPath.c_str(),
-                         name.c_str());
+            std::fprintf(stderr, "morphcity: %s: sound '%s': file leaves the sounds folder\n",
+                         listPath.c_str(), name.c_str());
             continue;
         }
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) {
-            std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(), Mix_GetError());
+            std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(),
+                         Mix_GetError());
             continue;
         }
         a->chunks_.emplace(name, chunk);

@@ -14,7 +14,7 @@ namespace mc::app {
 
 /// Plays the game's sounds through SDL2_mixer. One per process; owns the opened audio device.
 class MixerAudio : public AudioBackend {
-public:
+  public:
     /// Opens the audio device and loads every sound of `contentDir`/sounds/sounds.json; null with
     /// `error` set when there is no device. Sounds that fail to load are reported on stderr and stay silent.
     static std::unique_ptr<MixerAudio> open(const std::string& contentDir, std::string& error);
@@ -36,7 +36,7 @@ public:
     /// The number of sounds loaded.
     int soundCount() const { return static_cast<int>(chunks_.size()); }
 
-private:
+  private:
     MixerAudio() = default;
     int channelOf(int voice) const;
     void applyPause();

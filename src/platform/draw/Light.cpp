@@ -2,6 +2,8 @@
 
 namespace mc {
 
-void Light::describe(ClassBuilder<Light>& c) { c.field("color", &Light::color).field("intensity", &Light::intensity); }
+void Light::describe(ClassBuilder<Light>& c) {
+    c.field("color", &Light::color).field("intensity", &Light::intensity);
+}
 
 }  // namespace mc

@@ -10,7 +10,7 @@ namespace mc {
 
 /// Points joined by a flat, unlit ribbon. Drawn while enabled with two points or more.
 class LineRenderer : public Component {
-public:
+  public:
     static void describe(ClassBuilder<LineRenderer>& c);
 
     std::vector<Vec3> points;             ///< in order; world units

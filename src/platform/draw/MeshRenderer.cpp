@@ -23,7 +23,7 @@ std::string_view primitiveName(Primitive p) {
 }
 
 std::optional<std::string> FieldCodec<Primitive>::read(Primitive& out, const nlohmann::json& v,
-                                                      const PathResolver&) {
+                                                       const PathResolver&) {
     if (v.is_string()) {
         const auto s = v.get<std::string>();
         for (const auto& [k, n] : kNames) {

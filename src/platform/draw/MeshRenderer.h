@@ -23,7 +23,7 @@ struct FieldCodec<Primitive> {
 
 /// A coloured primitive on its object. Drawn while enabled, not hidden and its object active.
 class MeshRenderer : public Component {
-public:
+  public:
     static void describe(ClassBuilder<MeshRenderer>& c);
 
     Primitive primitive = Primitive::Box;  ///< the unit shape (see `Primitive` for sizes)

@@ -23,7 +23,8 @@ void ModelRenderer::setPartVisible(std::string_view name, bool on) {
 const std::string& ModelRenderer::shownClip(const ClipPlayer& player, float& time) {
     static const std::string kNone;
     time = player.time();
-    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.player.get() == &player; });
+    auto it =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.player.get() == &player; });
     if (!player.current().empty()) {
         if (it == held_.end()) {
             held_.push_back({Ref<const ClipPlayer>(&player), player.current()});

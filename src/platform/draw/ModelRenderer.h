@@ -20,7 +20,7 @@ namespace mc {
 /// shows exactly while that child is active (so a scene shows the wings by activating "Wings").
 /// `setPartVisible` decides over both.
 class ModelRenderer : public Component {
-public:
+  public:
     static void describe(ClassBuilder<ModelRenderer>& c);
 
     std::string model;                     ///< content/models/<model>.json
@@ -35,7 +35,7 @@ public:
     /// for the rest pose. `time` is set to the seconds into it. Called by the render walk.
     const std::string& shownClip(const ClipPlayer& player, float& time);
 
-private:
+  private:
     struct Held {
         Ref<const ClipPlayer> player;
         std::string clip;

@@ -19,7 +19,9 @@ namespace {
 // How much a held button darkens its image.
 constexpr float kPressedShade = 0.7f;
 
-PixelRect pixels(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+PixelRect pixels(const ScreenRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 UiSprite spriteOf(const std::string& name) {
     if (name == "round") return UiSprite::Rounded;
@@ -30,10 +32,14 @@ UiSprite spriteOf(const std::string& name) {
 
 UiFill fillOf(FillMethod m) {
     switch (m) {
-        case FillMethod::Horizontal: return UiFill::Horizontal;
-        case FillMethod::Vertical: return UiFill::Vertical;
-        case FillMethod::Radial: return UiFill::Radial;
-        case FillMethod::None: break;
+        case FillMethod::Horizontal:
+            return UiFill::Horizontal;
+        case FillMethod::Vertical:
+            return UiFill::Vertical;
+        case FillMethod::Radial:
+            return UiFill::Radial;
+        case FillMethod::None:
+            break;
     }
     return UiFill::None;
 }
@@ -92,7 +98,8 @@ void RenderListBuilder::build(World& world, RenderList& out) {
                 }
                 out.cameras.push_back(rc);
             } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                if (!mesh->hidden) out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
+                if (!mesh->hidden)
+                    out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
             } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
                 if (!model->hidden) addModel(world, *o, *model, out);
             } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
@@ -105,8 +112,8 @@ void RenderListBuilder::build(World& world, RenderList& out) {
                 out.lines.push_back(std::move(strip));
             } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
                 if (text->text.empty()) continue;
-                out.texts.push_back({text->text, o->localToWorld(), text->size, text->color, alignOf(text->alignment),
-                                     TextAlign::Center});
+                out.texts.push_back({text->text, o->localToWorld(), text->size, text->color,
+                                     alignOf(text->alignment), TextAlign::Center});
             }
         }
     }
@@ -146,7 +153,8 @@ void RenderListBuilder::addModel(World& world, Object& o, ModelRenderer& r, Rend
         for (ClipPlayer* p : child->getAll<ClipPlayer>()) {
             if (!p->enabled()) continue;
             const std::string& clip = r.shownClip(*p, time);
-            if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip)) applyClip(model, *c, time, pose_);
+            if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip))
+                applyClip(model, *c, time, pose_);
             break;
         }
     }
@@ -181,7 +189,8 @@ void RenderListBuilder::addScreenElements(World& world, RenderList& out) {
             if (e->enabled()) elements.push_back({o->localPosition().z, e});
     }
     // Higher z lies in front, so it draws later.
-    std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.z < b.z; });
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const Element& a, const Element& b) { return a.z < b.z; });
     const Input& in = world.input();
     for (const Element& el : elements) {
         UiImage img;
@@ -243,8 +252,8 @@ void RenderListBuilder::addCanvases(World& world, RenderList& out) {
             }
             for (const Text* text : o->getAll<Text>()) {
                 if (!text->enabled() || text->text.empty()) continue;
-                out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color, alignOf(text->alignment),
-                                           TextAlign::Center});
+                out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color,
+                                           alignOf(text->alignment), TextAlign::Center});
             }
             // Depth-first in child order: push the children last-first. A nested canvas draws as its own.
             const auto& children = o->children();

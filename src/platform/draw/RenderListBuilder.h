@@ -16,7 +16,7 @@ class ModelRenderer;
 /// Fills render lists from a world. Keeps the models it has read and its scratch buffers between
 /// frames; one per world.
 class RenderListBuilder {
-public:
+  public:
     /// A builder reading models from `contentDir`/models.
     explicit RenderListBuilder(std::string contentDir);
 
@@ -29,7 +29,7 @@ public:
     /// The models read so far (and read on demand).
     ModelLibrary& models() { return models_; }
 
-private:
+  private:
     void addModel(World& world, Object& o, ModelRenderer& r, RenderList& out);
     void addScreenElements(World& world, RenderList& out);
     void addCanvases(World& world, RenderList& out);

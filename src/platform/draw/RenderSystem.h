@@ -12,7 +12,7 @@ namespace mc {
 
 /// Builds the frame's RenderList after the after-frame updates and hands it to the sink.
 class RenderSystem : public System {
-public:
+  public:
     /// Receives the frame's list; it is valid for the call only.
     using Sink = std::function<void(const RenderList&)>;
 
@@ -26,7 +26,7 @@ public:
     /// The builder, made on the first frame built (null before).
     RenderListBuilder* builder() const { return builder_.get(); }
 
-private:
+  private:
     Sink sink_;
     std::unique_ptr<RenderListBuilder> builder_;
     RenderList list_;

@@ -11,7 +11,7 @@ namespace mc {
 /// Text laid along its object's right axis with its up axis up, read by a camera turned as the
 /// object is (looking along the object's forward axis). Drawn while enabled.
 class TextMesh : public Component {
-public:
+  public:
     static void describe(ClassBuilder<TextMesh>& c);
 
     std::string text;                     ///< UTF-8; '\n' starts a new line

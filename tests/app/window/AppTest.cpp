@@ -16,19 +16,19 @@ namespace {
 
 // Asks for a picture during frame `frame` (requests belong to the frame that makes them).
 class AskForPicture : public System {
-public:
+  public:
     AskForPicture(long long frame, std::string name) : frame_(frame), name_(std::move(name)) {}
     void animate(World& world, float) override {
         if (world.clock().frameCount() == frame_) Screenshots::of(world).request(name_, 2);
     }
 
-private:
+  private:
     long long frame_;
     std::string name_;
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store = std::filesystem::temp_directory_path() / ("mc-app-" + std::to_string(::getpid()) + ".json");
         RunOptions options;

@@ -56,7 +56,7 @@ SDL_Event stick(Uint8 axis, Sint16 value) {
 
 // A translator on a high-density screen: 1280×720 pixels in a window of 640×360 points.
 class EventTranslatorTest : public ::testing::Test {
-protected:
+  protected:
     EventTranslatorTest() { events.setScreen(1280, 720, 640, 360); }
 
     /// One frame carrying `list`.
@@ -130,7 +130,8 @@ TEST_F(EventTranslatorTest, TouchesInOrderOfGoingDownWithSmallStableIds) {
 }
 
 TEST_F(EventTranslatorTest, TouchGeneratedMouseEventsAreDropped) {
-    frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 320, 180, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+    frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
+           mouseButton(SDL_MOUSEBUTTONDOWN, 320, 180, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
            mouseMotion(10, 10, SDL_TOUCH_MOUSEID)});
     EXPECT_EQ(in.touchCount(), 1);
     EXPECT_FALSE(in.mouseButton(0));
@@ -145,7 +146,8 @@ TEST_F(EventTranslatorTest, MouseInPixelsWithButtons) {
     EXPECT_FLOAT_EQ(in.mousePosition().x, 201.0f);  // the point's centre, two pixels a point
     EXPECT_FLOAT_EQ(in.mousePosition().y, 619.0f);
     EXPECT_EQ(in.touchCount(), 0) << "only the left button stands in for a finger";
-    frame({mouseButton(SDL_MOUSEBUTTONUP, 100, 50, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_MIDDLE)});
+    frame({mouseButton(SDL_MOUSEBUTTONUP, 100, 50, SDL_BUTTON_RIGHT),
+           mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_MIDDLE)});
     EXPECT_TRUE(in.mouseButtonUp(1));
     EXPECT_FALSE(in.mouseButton(1));
     EXPECT_TRUE(in.mouseButtonDown(2));
@@ -195,7 +197,8 @@ TEST_F(EventTranslatorTest, MousePressOnTheInterfaceIsNoFinger) {
 
 TEST_F(EventTranslatorTest, KeysByNameWithBackAsEscape) {
     frame({key(SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK), key(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z),
-           key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE), key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN)});
+           key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE),
+           key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN)});
     EXPECT_TRUE(in.keyDown("escape"));
     EXPECT_TRUE(in.keyDown("z"));
     EXPECT_TRUE(in.keyDown("space"));
@@ -218,7 +221,9 @@ TEST_F(EventTranslatorTest, ArrowsAndWasdMakeTheAxes) {
         {{{SDLK_a, SDL_SCANCODE_A}}, -1, 0},
         {{{SDLK_w, SDL_SCANCODE_W}, {SDLK_d, SDL_SCANCODE_D}}, 1, 1},
         {{{SDLK_DOWN, SDL_SCANCODE_DOWN}, {SDLK_s, SDL_SCANCODE_S}}, 0, -1},
-        {{{SDLK_LEFT, SDL_SCANCODE_LEFT}, {SDLK_RIGHT, SDL_SCANCODE_RIGHT}, {SDLK_UP, SDL_SCANCODE_UP}}, 0, 1},
+        {{{SDLK_LEFT, SDL_SCANCODE_LEFT}, {SDLK_RIGHT, SDL_SCANCODE_RIGHT}, {SDLK_UP, SDL_SCANCODE_UP}},
+         0,
+         1},
     };
     for (const Case& c : cases) {
         EventTranslator t;

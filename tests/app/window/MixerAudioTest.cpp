@@ -35,12 +35,13 @@ void writeWav(const std::filesystem::path& path, float seconds) {
     u16(16);
     f.write("data", 4);
     u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.1))));
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.1))));
 }
 
 // A content folder with one good sound, one whose file would leave the folder and one missing.
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("mc-mixer-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sounds");

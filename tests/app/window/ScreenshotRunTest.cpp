@@ -14,10 +14,11 @@ namespace mc::app {
 namespace {
 
 class ScreenshotRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
-        if (!GlContext::create(64, 64, error)) GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine: " << error;
+        if (!GlContext::create(64, 64, error))
+            GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine: " << error;
         dir = std::filesystem::temp_directory_path() / ("mc-shot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -27,8 +28,9 @@ protected:
     }
 
     int morphcity(const std::string& args) const {
-        const std::string command = std::string("'") + MC_BINARY_DIR + "/morphcity' --store '" + (dir / "store.json").string() +
-                                    "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string("'") + MC_BINARY_DIR + "/morphcity' --store '" +
+                                    (dir / "store.json").string() + "' " + args + " > '" +
+                                    (dir / "out.txt").string() + "' 2>&1";
         return std::system(command.c_str());
     }
     std::string output() const {
@@ -55,9 +57,11 @@ TEST_F(ScreenshotRunTest, WritesThePictureAtTheScreenSize) {
 }
 
 TEST_F(ScreenshotRunTest, BadSceneOrUnwritableFileFails) {
-    EXPECT_NE(morphcity("--screenshot '" + (dir / "a.png").string() + "' --scene no_such_scene --frames 1"), 0);
+    EXPECT_NE(morphcity("--screenshot '" + (dir / "a.png").string() + "' --scene no_such_scene --frames 1"),
+              0);
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
-    EXPECT_NE(morphcity("--screenshot '" + (dir / "missing" / "a.png").string() + "' --scene 2 --frames 1"), 0);
+    EXPECT_NE(morphcity("--screenshot '" + (dir / "missing" / "a.png").string() + "' --scene 2 --frames 1"),
+              0);
     EXPECT_NE(output().find("missing"), std::string::npos) << output();
 }
 

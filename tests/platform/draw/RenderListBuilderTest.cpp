@@ -46,7 +46,7 @@ UiRect& place(Object& o, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
 }
 
 class RenderListBuilderTest : public test::WorldFixture {
-protected:
+  protected:
     RenderListBuilderTest() : builder(MC_CONTENT_DIR) {
         registerDrawComponents();
         registerViewComponents();
@@ -316,8 +316,9 @@ TEST(MeshRendererFields, PrimitiveIsReadByName) {
 
 // A model of a content folder of its own: a body, and wings hidden at rest.
 class ModelDrawTest : public test::WorldFixture {
-protected:
-    ModelDrawTest() : dir(std::filesystem::temp_directory_path() / ("mc-draw-" + std::to_string(::getpid()))) {
+  protected:
+    ModelDrawTest()
+        : dir(std::filesystem::temp_directory_path() / ("mc-draw-" + std::to_string(::getpid()))) {
         registerDrawComponents();
         std::filesystem::create_directories(dir / "models");
         std::ofstream(dir / "models" / "blob.json") << R"({
