@@ -118,6 +118,8 @@ void RenderListBuilder::build(World& world, RenderList& out) {
         }
     }
 
+    std::stable_sort(out.cameras.begin(), out.cameras.end(),
+                     [](const RenderCamera& a, const RenderCamera& b) { return a.depth < b.depth; });
     addScreenElements(world, out);
     addCanvases(world, out);
 }

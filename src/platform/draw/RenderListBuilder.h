@@ -20,8 +20,8 @@ class RenderListBuilder {
     /// A builder reading models from `contentDir`/models.
     explicit RenderListBuilder(std::string contentDir);
 
-    /// Replaces the items of `out` with what `world` shows now: every drawn camera (in creation
-    /// order; the renderer sorts by depth), light, ambient and fog, then meshes, posed model parts,
+    /// Replaces the items of `out` with what `world` shows now: every drawn camera (lowest depth
+    /// first, ties in creation order), light, ambient and fog, then meshes, posed model parts,
     /// lines, texts and particles of active objects in creation order, then the screen elements (by
     /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
     void build(World& world, RenderList& out);

@@ -67,6 +67,8 @@ TEST_F(RenderListBuilderTest, SmallSceneGivesItsItemsInDrawOrder) {
     Object& cam = world.createObject("Camera");
     cam.setLocalPosition({0, 2, -10});
     cam.add<Camera>().depth = 1.0f;
+    Object& under = world.createObject("UnderCamera");
+    under.add<Camera>().depth = -1.0f;
     Object& off = world.createObject("OffCamera");
     off.add<Camera>().setEnabled(false);
 
@@ -108,9 +110,10 @@ TEST_F(RenderListBuilderTest, SmallSceneGivesItsItemsInDrawOrder) {
 
     const RenderList list = build();
 
-    ASSERT_EQ(list.cameras.size(), 1u);
-    EXPECT_FLOAT_EQ(list.cameras[0].depth, 1.0f);
-    EXPECT_FLOAT_EQ(list.cameras[0].view.position.z, -10.0f);
+    ASSERT_EQ(list.cameras.size(), 2u) << "the disabled camera is left out";
+    EXPECT_FLOAT_EQ(list.cameras[0].depth, -1.0f);
+    EXPECT_FLOAT_EQ(list.cameras[1].depth, 1.0f);
+    EXPECT_FLOAT_EQ(list.cameras[1].view.position.z, -10.0f);
 
     ASSERT_EQ(list.meshes.size(), 1u);
     EXPECT_EQ(list.meshes[0].primitive, Primitive::Box);
