@@ -18,14 +18,22 @@ constexpr float kMinMove = 1e-5f;       // shorter remainders are dropped (and n
 constexpr float kTouchNormalY = 0.05f;  // normals steeper than this touch below or above
 constexpr float kMinApproach = 0.1f;    // bounds the back-off of grazing hits
 
-/// The closest solid that the sweep meets head-on, ignoring the mover itself and triggers.
+/// True when `object` can block the mover `self`: a solid that is not the mover nor of its group.
+bool blocks(const btCollisionObject* self, const btCollisionObject* object) {
+    if (object == self || !object->hasContactResponse()) return false;
+    const ColliderRecord* mine = recordOf(self);
+    const ColliderRecord* theirs = recordOf(object);
+    return !mine || !theirs || mayTouch(*mine, *theirs);
+}
+
+/// The closest solid that the sweep meets head-on, ignoring the mover itself, its group and triggers.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), self_(self), direction_((to - from).normalized()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self_ || !object->hasContactResponse()) return false;
+        if (!blocks(self_, object)) return false;
         return ConvexResultCallback::needsCollision(proxy);
     }
 
@@ -48,7 +56,7 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self_ || !object->hasContactResponse()) return false;
+        if (!blocks(self_, object)) return false;
         return ContactResultCallback::needsCollision(proxy);
     }
 

@@ -21,7 +21,15 @@ struct ColliderRecord {
     bool enabled = true;               ///< disabled colliders are not in the Bullet world
     std::uint32_t layer = 0;           ///< 0..31
     std::uint32_t mask = kAllLayers;   ///< layers it collides with
+    std::uint64_t group = 0;           ///< colliders of one non-zero group never touch
+    bool hasShape = true;              ///< false for a body without shapes: touches nothing, never found
 };
+
+/// True when two colliders may touch at all: both have a shape and they are not of one group.
+inline bool mayTouch(const ColliderRecord& a, const ColliderRecord& b) {
+    if (!a.hasShape || !b.hasShape) return false;
+    return a.group == 0 || a.group != b.group;
+}
 
 /// A rigid body and the shapes it owns.
 struct BodyRecord {
@@ -35,6 +43,8 @@ struct BodyRecord {
     bool useGravity = true;
     bool canSleep = true;
     bool freezeRotation = false;
+    bool continuousCollision = false;
+    float smallestSize = 0.0f;      ///< smallest radius or half extent of its shapes
     bool inWorld = false;           ///< added to the Bullet world
 };
 

@@ -102,7 +102,7 @@ enum class BodyMotion : std::uint8_t { Static, Dynamic, Kinematic };
 
 /// Everything a new body is made from.
 struct BodySettings {
-    std::vector<ShapeSettings> shapes;  ///< at least one
+    std::vector<ShapeSettings> shapes;  ///< none: the body moves but touches nothing and no query finds it
     glm::vec3 position{0.0f};           ///< world position of the body's origin
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< world rotation
     float mass = 0.0f;                  ///< kilograms; > 0 makes a dynamic body, 0 a static one
@@ -120,6 +120,7 @@ struct BodySettings {
     bool continuousCollision = false;   ///< fast dynamic bodies: sweep each step so they do not pass solids
     bool canSleep = true;               ///< resting dynamic bodies may stop being simulated until touched
     glm::vec3 linearVelocity{0.0f};     ///< initial velocity, world units per second
+    std::uint64_t group = 0;            ///< colliders of one non-zero group never touch each other
     std::uint64_t user = 0;             ///< the owner's value, handed back in events and queries
 };
 
@@ -144,6 +145,7 @@ struct MoverSettings {
     std::uint32_t layer = 0;              ///< 0..31
     std::uint32_t mask = kAllLayers;      ///< the layers that block it and that it blocks
     bool enabled = true;                  ///< disabled: moves pass through everything
+    std::uint64_t group = 0;              ///< never blocked by nor touching colliders of its non-zero group
     std::uint64_t user = 0;               ///< the owner's value, handed back in events and queries
 };
 

@@ -27,22 +27,25 @@ constexpr float kBoxMargin = 0.04f;     // Bullet's usual rounding of box edges,
 constexpr float kMinSize = 1e-3f;       // smallest radius, half extent or height accepted
 constexpr float kMinQueryLength = 1e-6f;
 
-/// Keeps pairs apart that Bullet would never resolve anyway: layers that do not meet, and two
-/// static bodies.
+/// Keeps pairs apart that Bullet would never resolve anyway: layers that do not meet, two static
+/// bodies, colliders of one group and bodies without shapes.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
         if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return !(a->isStaticObject() && b->isStaticObject());
+        if (a->isStaticObject() && b->isStaticObject()) return false;
+        const ColliderRecord* ra = recordOf(a);
+        const ColliderRecord* rb = recordOf(b);
+        return !ra || !rb || phys::mayTouch(*ra, *rb);
     }
 };
 
 /// Query filter: colliders of this world on the layers of `mask`, triggers only when asked.
 bool queryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool includeTriggers) {
     const ColliderRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!record) return false;
+    if (!record || !record->hasShape) return false;
     if (record->trigger && !includeTriggers) return false;
     return (layerBit(record->layer) & mask) != 0;
 }
@@ -129,6 +132,25 @@ btTransform bodyTransform(glm::vec3 position, glm::quat rotation, glm::vec3 cent
 
 bool isDynamic(const BodyRecord& b) { return !b.kinematic && b.mass > 0.0f; }
 
+/// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
+void applySweep(BodyRecord& b) {
+    if (!b.continuousCollision) return;
+    b.rigid->setCcdMotionThreshold(0.5f * b.smallestSize);
+    b.rigid->setCcdSweptSphereRadius(0.8f * b.smallestSize);
+}
+
+btVector3 inertiaOf(const BodyRecord& b, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (b.collider.hasShape) {
+        b.shape->calculateLocalInertia(mass, inertia);
+    } else {
+        // A body without shapes turns like a solid ball of radius 0.5.
+        const float i = 0.4f * mass * 0.25f;
+        inertia.setValue(i, i, i);
+    }
+    return inertia;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(settings.gravity) {
@@ -172,18 +194,15 @@ void PhysicsWorld::step(float dt) {
 
 // ---- bodies ----
 
-BodyId PhysicsWorld::createBody(const BodySettings& settings) {
-    assert(!settings.shapes.empty());
-    assert(settings.layer < 32);
-    auto body = std::make_unique<BodyRecord>();
-    BodyRecord& b = *body;
-
-    std::vector<ShapeSettings> shapes = settings.shapes;
-    if (shapes.empty()) shapes.push_back(ShapeSettings{});
-    if (shapes.size() == 1) {
+void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& shapes) {
+    b.shapes.clear();
+    b.collider.hasShape = !shapes.empty();
+    if (shapes.empty()) {
+        b.centreOfMass = glm::vec3(0.0f);
+        b.shapes.push_back(std::make_unique<btEmptyShape>());
+    } else if (shapes.size() == 1) {
         b.centreOfMass = shapes[0].centre;
         b.shapes.push_back(makeShape(shapes[0]));
-        b.shape = b.shapes.back().get();
     } else {
         float total = 0.0f;
         glm::vec3 weighted{0.0f};
@@ -200,14 +219,29 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
                                     b.shapes.back().get());
         }
         b.shapes.push_back(std::move(compound));
-        b.shape = b.shapes.back().get();
     }
+    b.shape = b.shapes.back().get();
+    float smallest = shapes.empty() ? kMinSize : smallestSize(shapes[0]);
+    for (const ShapeSettings& s : shapes) smallest = std::min(smallest, smallestSize(s));
+    b.smallestSize = std::max(smallest, kMinSize);
+    if (b.rigid) {
+        b.rigid->setCollisionShape(b.shape);
+        applySweep(b);
+    }
+}
+
+BodyId PhysicsWorld::createBody(const BodySettings& settings) {
+    assert(settings.layer < 32);
+    auto body = std::make_unique<BodyRecord>();
+    BodyRecord& b = *body;
 
     b.mass = std::max(0.0f, settings.mass);
     b.kinematic = settings.kinematic;
     b.useGravity = settings.useGravity;
     b.canSleep = settings.canSleep;
     b.freezeRotation = settings.freezeRotation;
+    b.continuousCollision = settings.continuousCollision;
+    buildShapes(b, settings.shapes);
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.shape);
     info.m_friction = settings.friction;
@@ -220,13 +254,7 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     if (settings.trigger) {
         b.rigid->setCollisionFlags(b.rigid->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
-    if (settings.continuousCollision) {
-        float smallest = smallestSize(shapes[0]);
-        for (const ShapeSettings& s : shapes) smallest = std::min(smallest, smallestSize(s));
-        smallest = std::max(smallest, kMinSize);
-        b.rigid->setCcdMotionThreshold(0.5f * smallest);
-        b.rigid->setCcdSweptSphereRadius(0.8f * smallest);
-    }
+    applySweep(b);
 
     std::uint32_t slot;
     if (!freeBodies_.empty()) {
@@ -245,12 +273,33 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     b.collider.enabled = settings.enabled;
     b.collider.layer = settings.layer & 31u;
     b.collider.mask = settings.mask;
+    b.collider.group = settings.group;
 
     applyMotion(b);
     if (isDynamic(b)) b.rigid->setLinearVelocity(toBt(settings.linearVelocity));
     bodies_[slot] = std::move(body);
     if (b.collider.enabled) addToWorld(b);
     return id;
+}
+
+void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeSettings>& shapes) {
+    BodyRecord& b = need(id);
+    const glm::vec3 origin = position(id);
+    const glm::quat turn = rotation(id);
+    const btVector3 linear = b.rigid->getLinearVelocity();
+    const btVector3 angular = b.rigid->getAngularVelocity();
+    const bool inWorld = b.inWorld;
+    if (inWorld) removeFromWorld(b);
+    buildShapes(b, shapes);
+    applyMotion(b);
+    const btTransform t = bodyTransform(origin, turn, b.centreOfMass);
+    b.rigid->setWorldTransform(t);
+    b.rigid->setInterpolationWorldTransform(t);
+    if (isDynamic(b)) {
+        b.rigid->setLinearVelocity(linear);
+        b.rigid->setAngularVelocity(angular);
+    }
+    if (inWorld) addToWorld(b);
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
@@ -369,6 +418,15 @@ void PhysicsWorld::setGravityEnabled(BodyId id, bool enabled) {
 
 bool PhysicsWorld::gravityEnabled(BodyId id) const { return need(id).useGravity; }
 
+void PhysicsWorld::setFreezeRotation(BodyId id, bool frozen) {
+    BodyRecord& b = need(id);
+    b.freezeRotation = frozen;
+    b.rigid->setAngularFactor(frozen ? 0.0f : 1.0f);
+    if (frozen) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+bool PhysicsWorld::rotationFrozen(BodyId id) const { return need(id).freezeRotation; }
+
 float PhysicsWorld::mass(BodyId id) const { return need(id).mass; }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
@@ -379,9 +437,7 @@ void PhysicsWorld::setMass(BodyId id, float mass) {
     if (b.kinematic) return;
     if (b.inWorld && isDynamic(b) && b.rigid->getInvMass() > 0.0f) {
         // Still dynamic: new mass properties in place, no need to leave the world.
-        btVector3 inertia(0, 0, 0);
-        b.shape->calculateLocalInertia(mass, inertia);
-        b.rigid->setMassProps(mass, inertia);
+        b.rigid->setMassProps(mass, inertiaOf(b, mass));
         b.rigid->updateInertiaTensor();
         return;
     }
@@ -447,9 +503,7 @@ void PhysicsWorld::applyMotion(BodyRecord& b) {
     const bool dynamic = isDynamic(b);
     int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (dynamic) {
-        btVector3 inertia(0, 0, 0);
-        b.shape->calculateLocalInertia(b.mass, inertia);
-        r.setMassProps(b.mass, inertia);
+        r.setMassProps(b.mass, inertiaOf(b, b.mass));
     } else {
         r.setMassProps(0.0f, btVector3(0, 0, 0));
         flags |= b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -537,6 +591,7 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.collider.enabled = settings.enabled;
     m.collider.layer = settings.layer & 31u;
     m.collider.mask = settings.mask;
+    m.collider.group = settings.group;
     placeMover(m);
     movers_[slot] = std::move(mover);
     if (m.collider.enabled) addToWorld(m);

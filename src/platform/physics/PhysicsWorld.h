@@ -98,6 +98,12 @@ public:
     void setGravityEnabled(BodyId id, bool enabled);
     /// True when world gravity acts on the body (when dynamic).
     bool gravityEnabled(BodyId id) const;
+    /// Keeps contacts and forces from turning a dynamic body, or lets them again.
+    void setFreezeRotation(BodyId id, bool frozen);
+    /// True while the body's rotation is frozen.
+    bool rotationFrozen(BodyId id) const;
+    /// Replaces the body's shapes (none: it touches nothing), keeping its origin's pose and velocity.
+    void setShapes(BodyId id, const std::vector<ShapeSettings>& shapes);
     /// Mass in kilograms (0 for a static body).
     float mass(BodyId id) const;
     /// Sets the mass of a dynamic or kinematic body, kilograms > 0.
@@ -188,6 +194,7 @@ private:
     phys::MoverRecord* find(MoverId id) const;
     phys::MoverRecord& need(MoverId id) const;
     const phys::ColliderRecord* find(BodyOrMover collider) const;
+    void buildShapes(phys::BodyRecord& body, const std::vector<ShapeSettings>& shapes);
     void addToWorld(phys::BodyRecord& body);
     void removeFromWorld(phys::BodyRecord& body);
     void applyMotion(phys::BodyRecord& body);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestWorld.h"
-#include "platform/physics/CharacterMotor.h"
+#include "platform/physics/MoverMotor.h"
 
 namespace mc {
 namespace {
@@ -107,7 +107,7 @@ TEST(MoverTest, WalksUpARampWithGravity) {
                               2.0f + 5.0f * std::cos(angle) + 0.25f * std::sin(angle));
     world.createBody(ramp);
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
-    CharacterMotor motor;
+    MoverMotor motor;
     motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
     for (int i = 0; i < 150; ++i) {
         motor.step(world, mover, 0.02f);
@@ -134,7 +134,7 @@ TEST(MoverTest, AWallTooSteepIsNotClimbed) {
     steep.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1.0f, 0.0f, 0.0f));  // a 70 degree face
     world.createBody(steep);
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
-    CharacterMotor motor;
+    MoverMotor motor;
     motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
     for (int i = 0; i < 150; ++i) motor.step(world, mover, 0.02f);
     EXPECT_LT(world.position(mover).y, 0.2f);
@@ -230,7 +230,7 @@ TEST(MoverMotorTest, GravityPullsDownAndTheGroundHolds) {
     PhysicsWorld world;
     world.createBody(floorBox());
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 3.0f, 0.0f)));
-    CharacterMotor motor;
+    MoverMotor motor;
     for (int i = 0; i < 100; ++i) motor.step(world, mover, 0.02f);
     EXPECT_TRUE(motor.isGrounded());
     EXPECT_NEAR(world.position(mover).y, 0.02f, 5e-3f);
@@ -241,9 +241,9 @@ TEST(MoverMotorTest, AJumpReachesItsHeightOncePerPress) {
     PhysicsWorld world;
     world.createBody(floorBox());
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f)));
-    CharacterMotorSettings settings;
+    MoverMotorSettings settings;
     settings.jumpHeight = 1.5f;
-    CharacterMotor motor(settings);
+    MoverMotor motor(settings);
     for (int i = 0; i < 10; ++i) motor.step(world, mover, 0.02f);
     ASSERT_TRUE(motor.isGrounded());
 
@@ -272,7 +272,7 @@ TEST(MoverMotorTest, AJumpReachesItsHeightOncePerPress) {
 TEST(MoverMotorTest, ADisabledMotorAppliesNothing) {
     PhysicsWorld world;
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 5.0f, 0.0f)));
-    CharacterMotor motor;
+    MoverMotor motor;
     motor.setWalkVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
     motor.setEnabled(false);
     for (int i = 0; i < 50; ++i) motor.step(world, mover, 0.02f);
@@ -281,6 +281,24 @@ TEST(MoverMotorTest, ADisabledMotorAppliesNothing) {
     motor.step(world, mover, 0.02f);
     EXPECT_GT(world.position(mover).x, 0.0f);
     EXPECT_LT(world.position(mover).y, 5.0f);
+}
+
+}  // namespace
+}  // namespace mc
+
+namespace mc {
+namespace {
+
+TEST(MoverGroupTest, TheMoversOwnGroupNeverBlocksIt) {
+    PhysicsWorld world;
+    BodySettings own = test::staticBox(glm::vec3(0.0f, 1.0f, 1.0f), glm::vec3(1.0f));
+    own.group = 3;
+    world.createBody(own);
+    MoverSettings s = test::standingMover(glm::vec3(0.0f));
+    s.group = 3;
+    const MoverId mover = world.createMover(s);
+    world.move(mover, glm::vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_FLOAT_EQ(world.position(mover).z, 4.0f);
 }
 
 }  // namespace

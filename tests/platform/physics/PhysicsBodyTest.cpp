@@ -265,3 +265,86 @@ TEST(PhysicsBodyTest, ContinuousCollisionStopsAFastBodyAtAThinWall) {
 
 }  // namespace
 }  // namespace mc
+
+namespace mc {
+namespace {
+
+TEST(PhysicsBodyShapesTest, ReplacingShapesKeepsTheOriginPoseAndVelocity) {
+    PhysicsWorld world(PhysicsWorldSettings{glm::vec3(0.0f), 10});
+    BodySettings s = test::dynamicSphere(glm::vec3(1.0f, 2.0f, 3.0f), 0.5f);
+    s.linearVelocity = glm::vec3(0.0f, 0.0f, 1.0f);
+    const BodyId body = world.createBody(s);
+    // An off-centre box moves the centre of mass but not the origin.
+    world.setShapes(body, {ShapeSettings::box(glm::vec3(0.5f), glm::vec3(0.0f, 1.0f, 0.0f))});
+    EXPECT_EQ(world.position(body), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(world.centreOfMass(body), glm::vec3(1.0f, 3.0f, 3.0f));
+    EXPECT_EQ(world.linearVelocity(body), glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(world.motion(body), BodyMotion::Dynamic);
+}
+
+TEST(PhysicsBodyShapesTest, AGrownStaticBoxBlocksWhereItNowReaches) {
+    PhysicsWorld world;
+    const BodyId ground = world.createBody(test::staticBox(glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(0.5f)));
+    const BodyId ball = world.createBody(test::dynamicSphere(glm::vec3(3.0f, 1.0f, 0.0f), 0.5f));
+    world.setShapes(ground, {ShapeSettings::box(glm::vec3(5.0f, 0.5f, 5.0f))});
+    for (int i = 0; i < 100; ++i) world.step(0.02f);
+    EXPECT_NEAR(world.position(ball).y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsBodyShapesTest, ABodyWithoutShapesFallsTouchingNothingAndNoQueryFindsIt) {
+    PhysicsWorld world;
+    world.createBody(test::floorBox());
+    world.createBody(test::triggerBox(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(2.0f)));
+    BodySettings s;
+    s.position = glm::vec3(0.0f, 1.0f, 0.0f);
+    s.mass = 1.0f;
+    const BodyId ghost = world.createBody(s);
+    for (int i = 0; i < 50; ++i) {
+        world.step(0.02f);
+        EXPECT_TRUE(world.contactEvents().empty()) << "step " << i;
+    }
+    EXPECT_LT(world.position(ghost).y, -1.0f);
+    world.setPosition(ghost, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(world.overlapSphere(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f).size(), 1u);  // the trigger only
+    EXPECT_FALSE(world.raycast(glm::vec3(0.0f, 1.0f, -3.0f), glm::vec3(0.0f, 1.0f, 3.0f)).has_value());
+    // Given a shape later, it lands.
+    world.setShapes(ghost, {ShapeSettings::sphere(0.5f)});
+    for (int i = 0; i < 150; ++i) world.step(0.02f);
+    EXPECT_NEAR(world.position(ghost).y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsBodyShapesTest, FreezingRotationStopsTurning) {
+    PhysicsWorld world(PhysicsWorldSettings{glm::vec3(0.0f), 10});
+    const BodyId body = world.createBody(test::dynamicBox(glm::vec3(0.0f), glm::vec3(0.5f)));
+    world.setAngularVelocityRad(body, glm::vec3(0.0f, 2.0f, 0.0f));
+    world.setFreezeRotation(body, true);
+    EXPECT_TRUE(world.rotationFrozen(body));
+    for (int i = 0; i < 10; ++i) world.step(0.02f);
+    EXPECT_NEAR(glm::angle(world.rotation(body)), 0.0f, 1e-5f);
+}
+
+TEST(PhysicsBodyShapesTest, CollidersOfOneGroupNeverTouch) {
+    PhysicsWorld world;
+    BodySettings ground = test::floorBox();
+    ground.group = 7;
+    world.createBody(ground);
+    BodySettings sameGroup = test::dynamicSphere(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f);
+    sameGroup.group = 7;
+    const BodyId falls = world.createBody(sameGroup);
+    BodySettings otherGroup = test::dynamicSphere(glm::vec3(3.0f, 1.0f, 0.0f), 0.5f);
+    otherGroup.group = 8;
+    const BodyId rests = world.createBody(otherGroup);
+    BodySettings zone = test::triggerBox(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f));
+    zone.group = 7;
+    zone.kinematic = true;
+    world.createBody(zone);
+    for (int i = 0; i < 100; ++i) {
+        world.step(0.02f);
+        for (const ContactEvent& e : world.contactEvents()) EXPECT_NE(e.kind, ContactKind::TriggerBegin);
+    }
+    EXPECT_LT(world.position(falls).y, -1.0f);
+    EXPECT_NEAR(world.position(rests).y, 0.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace mc

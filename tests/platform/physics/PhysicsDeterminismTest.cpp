@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "PhysicsTestWorld.h"
-#include "platform/physics/CharacterMotor.h"
+#include "platform/physics/MoverMotor.h"
 #include "platform/physics/ParticleSimulation.h"
 
 namespace mc {
@@ -32,7 +32,7 @@ std::vector<unsigned char> scriptedRun() {
     }
     world.createBody(test::triggerBox(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(2.0f, 0.5f, 2.0f)));
     const MoverId mover = world.createMover(test::standingMover(glm::vec3(-5.0f, 0.0f, -3.0f)));
-    CharacterMotor motor;
+    MoverMotor motor;
     ParticleSystemSettings spray;
     spray.position = glm::vec3(0.0f, 2.0f, -5.0f);
     spray.emissionRate = 50.0f;

@@ -9,8 +9,8 @@ namespace mc {
 
 class PhysicsWorld;
 
-/// What a character motor is made from.
-struct CharacterMotorSettings {
+/// What a mover motor is made from.
+struct MoverMotorSettings {
     float gravity = 9.81f;        ///< downward acceleration, world units per second²
     float maxFallSpeed = 20.0f;   ///< fastest fall, world units per second
     float jumpHeight = 1.0f;      ///< height of a jump from the ground, world units
@@ -18,11 +18,12 @@ struct CharacterMotorSettings {
     bool enabled = true;
 };
 
-/// Drives one mover each fixed step. Plain class; the caller passes the world and mover each step.
-class CharacterMotor {
+/// Drives one mover each fixed step. Plain class; the caller passes the world and mover each step,
+/// or makes the move itself between `beginStep` and `endStep`.
+class MoverMotor {
 public:
     /// A motor at rest.
-    explicit CharacterMotor(const CharacterMotorSettings& settings = {});
+    explicit MoverMotor(const MoverMotorSettings& settings = {});
 
     /// Horizontal (and any vertical) walking velocity, world units per second, until changed.
     void setWalkVelocity(glm::vec3 velocity) { walkVelocity_ = velocity; }
@@ -41,14 +42,21 @@ public:
     /// The motor's own vertical speed, world units per second (up is positive).
     float verticalSpeed() const { return verticalSpeed_; }
     /// The settings in use.
-    const CharacterMotorSettings& settings() const { return settings_; }
+    const MoverMotorSettings& settings() const { return settings_; }
+    /// Gravity, fall speed and jump height from now on (the enabled flag is kept).
+    void setMotion(float gravity, float maxFallSpeed, float jumpHeight);
 
     /// One fixed step of `dt` seconds: moves `mover` of `world` by gravity, jump and walk.
     /// A disabled motor does nothing and returns an empty result.
     MoveResult step(PhysicsWorld& world, MoverId mover, float dt);
+    /// The first half of a step of `dt` seconds: the displacement to move by, world units (zero
+    /// when disabled). The caller moves the mover and hands the result to `endStep`.
+    glm::vec3 beginStep(float dt);
+    /// The second half of a step: what the move touched decides grounding and the vertical speed.
+    void endStep(const MoveResult& result);
 
 private:
-    CharacterMotorSettings settings_;
+    MoverMotorSettings settings_;
     glm::vec3 walkVelocity_{0.0f};
     float verticalSpeed_ = 0.0f;
     bool jumpHeld_ = false;

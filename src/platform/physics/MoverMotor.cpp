@@ -1,4 +1,4 @@
-#include "platform/physics/CharacterMotor.h"
+#include "platform/physics/MoverMotor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 
 namespace mc {
 
-CharacterMotor::CharacterMotor(const CharacterMotorSettings& settings) : settings_(settings) {}
+MoverMotor::MoverMotor(const MoverMotorSettings& settings) : settings_(settings) {}
 
-void CharacterMotor::setJumpInput(bool held) {
+void MoverMotor::setJumpInput(bool held) {
     if (held && !jumpHeld_) jumpRequest_ = settings_.jumpBufferTime;
     jumpHeld_ = held;
 }
 
-void CharacterMotor::setEnabled(bool enabled) {
+void MoverMotor::setEnabled(bool enabled) {
     if (settings_.enabled == enabled) return;
     settings_.enabled = enabled;
     verticalSpeed_ = 0.0f;
@@ -22,8 +22,21 @@ void CharacterMotor::setEnabled(bool enabled) {
     grounded_ = false;
 }
 
-MoveResult CharacterMotor::step(PhysicsWorld& world, MoverId mover, float dt) {
+void MoverMotor::setMotion(float gravity, float maxFallSpeed, float jumpHeight) {
+    settings_.gravity = gravity;
+    settings_.maxFallSpeed = maxFallSpeed;
+    settings_.jumpHeight = jumpHeight;
+}
+
+MoveResult MoverMotor::step(PhysicsWorld& world, MoverId mover, float dt) {
     if (!settings_.enabled || !(dt > 0.0f)) return MoveResult{};
+    const MoveResult result = world.move(mover, beginStep(dt));
+    endStep(result);
+    return result;
+}
+
+glm::vec3 MoverMotor::beginStep(float dt) {
+    if (!settings_.enabled || !(dt > 0.0f)) return glm::vec3(0.0f);
     if (grounded_ && jumpRequest_ >= 0.0f) {
         verticalSpeed_ = std::sqrt(2.0f * settings_.gravity * std::max(settings_.jumpHeight, 0.0f));
         jumpRequest_ = -1.0f;
@@ -34,13 +47,14 @@ MoveResult CharacterMotor::step(PhysicsWorld& world, MoverId mover, float dt) {
         jumpRequest_ -= dt;
         if (jumpRequest_ < 0.0f) jumpRequest_ = -1.0f;
     }
+    return (walkVelocity_ + glm::vec3(0.0f, verticalSpeed_, 0.0f)) * dt;
+}
 
-    const glm::vec3 velocity = walkVelocity_ + glm::vec3(0.0f, verticalSpeed_, 0.0f);
-    const MoveResult result = world.move(mover, velocity * dt);
+void MoverMotor::endStep(const MoveResult& result) {
+    if (!settings_.enabled) return;
     grounded_ = result.grounded && verticalSpeed_ <= 0.0f;
     if (grounded_) verticalSpeed_ = 0.0f;
     if (result.above && verticalSpeed_ > 0.0f) verticalSpeed_ = 0.0f;
-    return result;
 }
 
 }  // namespace mc
