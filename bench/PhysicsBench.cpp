@@ -1,0 +1,104 @@
+// One physics step of a city block: 2,000 static buildings on a ground, 500 moving bodies in the
+// streets, 200 trigger zones and 50 character movers, each mover moved once per step.
+// Run: ./build/bench/morphcity_bench --benchmark_filter=Physics
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/MoverMotor.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace mc;
+
+constexpr float kStep = 0.02f;
+constexpr int kColumns = 50;    // buildings along x
+constexpr int kRows = 40;       // buildings along z
+constexpr float kSpacing = 8.0f;  // building pitch; streets are 4 wide
+
+glm::vec3 blockCentre(int column, int row) {
+    return glm::vec3((static_cast<float>(column) - kColumns / 2.0f) * kSpacing, 0.0f,
+                     (static_cast<float>(row) - kRows / 2.0f) * kSpacing);
+}
+
+/// A point in the street south-west of building (column, row).
+glm::vec3 streetPoint(int i) {
+    return blockCentre(i % kColumns, (i / kColumns) % kRows) + glm::vec3(-kSpacing / 2.0f, 0.0f, -kSpacing / 2.0f);
+}
+
+struct CityBlock {
+    PhysicsWorld world;
+    std::vector<MoverId> movers;
+    std::vector<MoverMotor> motors;
+    int steps = 0;
+
+    CityBlock() {
+        BodySettings ground;
+        ground.shapes.push_back(ShapeSettings::box(glm::vec3(kColumns * kSpacing, 0.5f, kRows * kSpacing)));
+        ground.position = glm::vec3(0.0f, -0.5f, 0.0f);
+        world.createBody(ground);
+        // A fixed pattern of heights, the same every run.
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            const int column = i % kColumns, row = i / kColumns;
+            const float height = 2.0f + static_cast<float>((column * 7 + row * 13) % 11) * 1.5f;
+            BodySettings building;
+            building.shapes.push_back(ShapeSettings::box(glm::vec3(2.0f, height / 2.0f, 2.0f)));
+            building.position = blockCentre(column, row) + glm::vec3(0.0f, height / 2.0f, 0.0f);
+            building.layer = 1;
+            world.createBody(building);
+        }
+        // Bodies rolling along the streets, kept awake so that every step simulates them.
+        for (int i = 0; i < 500; ++i) {
+            BodySettings body;
+            body.shapes.push_back(i % 2 ? ShapeSettings::sphere(0.4f) : ShapeSettings::box(glm::vec3(0.35f)));
+            body.position = streetPoint(i * 3) + glm::vec3(0.0f, 0.5f + static_cast<float>(i % 3), 0.0f);
+            body.mass = 1.0f + static_cast<float>(i % 4);
+            body.canSleep = false;
+            body.linearVelocity = glm::vec3(i % 5 == 0 ? 2.0f : 0.0f, 0.0f, i % 5 == 0 ? 0.0f : 2.0f);
+            body.layer = 2;
+            world.createBody(body);
+        }
+        for (int i = 0; i < 200; ++i) {
+            BodySettings zone;
+            zone.shapes.push_back(ShapeSettings::box(glm::vec3(2.0f, 1.5f, 2.0f)));
+            zone.position = streetPoint(i * 10 + 1) + glm::vec3(0.0f, 1.5f, 0.0f);
+            zone.trigger = true;
+            world.createBody(zone);
+        }
+        for (int i = 0; i < 50; ++i) {
+            MoverSettings mover;
+            mover.position = streetPoint(i * 40 + 2);
+            mover.centre = glm::vec3(0.0f, 1.0f, 0.0f);
+            mover.layer = 3;
+            movers.push_back(world.createMover(mover));
+            motors.emplace_back();
+        }
+        for (int i = 0; i < 50; ++i) step();  // settle, so contacts and sleeping are as in play
+    }
+
+    void step() {
+        const float t = static_cast<float>(steps++) * kStep;
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            // Each mover walks a circle at sprint speed, so it meets walls and corners.
+            const float a = t + static_cast<float>(i);
+            motors[i].setWalkVelocity(glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 4.5f);
+            motors[i].step(world, movers[i], kStep);
+        }
+        world.step(kStep);
+    }
+};
+
+void BM_PhysicsCityBlockStep(benchmark::State& state) {
+    auto city = std::make_unique<CityBlock>();
+    for (auto _ : state) {
+        city->step();
+        benchmark::DoNotOptimize(city->world.contactEvents().data());
+    }
+    state.counters["events"] = static_cast<double>(city->world.contactEvents().size());
+}
+BENCHMARK(BM_PhysicsCityBlockStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
