@@ -90,6 +90,7 @@ TEST_F(CompletionTest, TheMenuAndTheBootSceneHaveNoRow) {
 
 TEST_F(CompletionTest, ThePauseButtonGoesAtOnceAndThePanelComesAfterThreeSecondsOfGameClock) {
     playAndMatch(2, 1, 2);
+    game::EnmyLife::Counter = 4;  // kills during the wait count for nothing
     EXPECT_FALSE(active(level::PauseButton));
     EXPECT_FALSE(active(level::completepanel));
 

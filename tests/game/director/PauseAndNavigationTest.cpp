@@ -121,7 +121,9 @@ TEST_P(NextFromEveryLevelTest, NextLoadsTheFollowingBuildIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextFromEveryLevelTest, ::testing::Range(2, 11));
 
-TEST_F(PauseAndNavigationTest, NextFromTheLastLevelReportsTheMissingSceneAndStays) {
+TEST_F(PauseAndNavigationTest, NextFromTheLastSceneOfTheListReportsTheMissingSceneAndStays) {
+    ContentFolder content({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
+    startWorld(content.dir());
     load(11);
     startPlaying();
     at(level::completepanel).setActive(true);

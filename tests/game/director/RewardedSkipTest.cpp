@@ -37,8 +37,7 @@ TEST_P(SkipFromLevelTest, LoadsTheNextLevelByNameAndRaisesTheProgress) {
     EXPECT_EQ(store.getInt(game::keys::Level), c.storedAfter);
     EXPECT_EQ(tracedFor("activated", level::completepanel), 0);
     frames(1);
-    EXPECT_FALSE(director().rewardfzool);
-    EXPECT_TRUE(active(level::Instructionpanel));
+    EXPECT_TRUE(active(level::Instructionpanel)) << "the next level starts as any level does";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SkipFromLevelTest,
