@@ -75,6 +75,12 @@ const std::vector<Particle>& ParticleSimulation::particles(ParticleSystemId id) 
 
 const ParticleSystemSettings& ParticleSimulation::settings(ParticleSystemId id) const { return need(id).settings; }
 
+void ParticleSimulation::setSettings(ParticleSystemId id, const ParticleSystemSettings& settings) {
+    System& system = need(id);
+    system.settings = settings;
+    system.settings.rotation = glm::normalize(settings.rotation);
+}
+
 void ParticleSimulation::step(float dt, const PhysicsWorld& world) {
     hits_.clear();
     if (!(dt > 0.0f)) return;

@@ -84,6 +84,8 @@ public:
     const std::vector<Particle>& particles(ParticleSystemId id) const;
     /// The settings a system was made from (with its current pose).
     const ParticleSystemSettings& settings(ParticleSystemId id) const;
+    /// Replaces a system's settings; its particles, cycle and random generator go on.
+    void setSettings(ParticleSystemId id, const ParticleSystemSettings& settings);
 
     /// Advances every system by `dt` seconds: emission, motion and collisions against `world`.
     void step(float dt, const PhysicsWorld& world);

@@ -681,6 +681,10 @@ void PhysicsWorld::setHeight(MoverId id, float height) {
     rebuildMoverShapes(m);
 }
 
+float PhysicsWorld::slopeLimit(MoverId id) const { return need(id).slopeLimit; }
+
+void PhysicsWorld::setSlopeLimit(MoverId id, float degrees) { need(id).slopeLimit = degrees; }
+
 glm::vec3 PhysicsWorld::capsuleCentre(MoverId id) const { return need(id).capsuleCentre(); }
 
 MoveResult PhysicsWorld::move(MoverId id, glm::vec3 displacement) {

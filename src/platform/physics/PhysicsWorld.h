@@ -167,6 +167,10 @@ public:
     float height(MoverId id) const;
     /// Sets the capsule total height, caps included, world units.
     void setHeight(MoverId id, float height);
+    /// Steepest walkable ground, degrees.
+    float slopeLimit(MoverId id) const;
+    /// Sets the steepest walkable ground, degrees.
+    void setSlopeLimit(MoverId id, float degrees);
     /// World position of the capsule's centre.
     glm::vec3 capsuleCentre(MoverId id) const;
     /// Moves a mover by `displacement` (world units), sliding along what it meets.

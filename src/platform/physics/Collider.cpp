@@ -1,0 +1,26 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+
+namespace mc {
+
+RigidBody* Collider::attachedRigidBody() const { return object().get<RigidBody>(); }
+
+void Collider::onEnable() {
+    active_ = true;
+    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+}
+
+void Collider::onDisable() {
+    active_ = false;
+    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+}
+
+void Collider::onDestroy() {
+    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->release(*this);
+}
+
+}  // namespace mc

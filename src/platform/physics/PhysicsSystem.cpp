@@ -1,0 +1,615 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
+#include "platform/physics/CharacterMotor.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/RigidBody.h"
+
+namespace mc {
+
+namespace {
+
+constexpr float kMinMass = 1e-3f;  // kilograms; a rigid body is never lighter
+
+/// The object's scale in world terms: its own and every parent's, axis by axis.
+Vec3 worldScale(const Object& o) {
+    Vec3 s = o.localScale();
+    for (const Object* p = o.parent(); p; p = p->parent()) s *= p->localScale();
+    return s;
+}
+
+std::uint32_t layerOf(const Object& o) { return static_cast<std::uint32_t>(o.layer()) & 31u; }
+
+bool sameShape(const ShapeSettings& a, const ShapeSettings& b) {
+    return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.centre == b.centre;
+}
+
+bool sameShapes(const std::vector<ShapeSettings>& a, const std::vector<ShapeSettings>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameShape);
+}
+
+bool isMover(const Collider& c) { return dynamic_cast<const CharacterMover*>(&c) != nullptr; }
+
+/// A solid collider that is one of the shapes of a rigid body's own body.
+bool isBodyShape(const Collider& c) { return !c.isTrigger && !isMover(c); }
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem()
+    : world_(std::make_unique<PhysicsWorld>()), particles_(std::make_unique<ParticleSimulation>()) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsSystem::physicsStep(World& world, float dt) {
+    compactLists();
+    // Objects that code moved, reshaped or switched bring their bodies along. Refreshing may list
+    // more components (a rigid body's triggers); they wait for the next step.
+    const std::size_t colliderCount = colliders_.size();
+    for (std::size_t i = 0; i < colliderCount; ++i)
+        if (Collider* c = colliders_[i]) refresh(*c);
+    const std::size_t bodyCount = bodies_.size();
+    for (std::size_t i = 0; i < bodyCount; ++i)
+        if (RigidBody* b = bodies_[i]) refresh(*b);
+    const std::size_t moverCount = movers_.size();
+    for (std::size_t i = 0; i < moverCount; ++i)
+        if (CharacterMover* m = movers_[i]) refresh(*m);
+    const std::size_t systemCount = systems_.size();
+    for (std::size_t i = 0; i < systemCount; ++i)
+        if (ParticleSystem* p = systems_[i]) refresh(*p);
+    const std::size_t motorCount = motors_.size();
+    for (std::size_t i = 0; i < motorCount; ++i) {
+        CharacterMotor* m = motors_[i];
+        if (m && m->active_) world.guarded([&] { m->step(dt); }, m->typeName());
+    }
+
+    // Keys retired before this step end their contacts in this step's events; later ones wait.
+    const std::vector<std::uint64_t> due = std::move(retiring_);
+    retiring_.clear();
+    world_->step(dt);
+    writeBack();
+    handOutContacts(world);
+    particles_->step(dt, *world_);
+    handOutParticleHits(world);
+    for (const std::uint64_t key : due) owners_.erase(key);
+}
+
+void PhysicsSystem::sceneChanging(World&) {
+    // The old scene's components are gone by now; any still listed start again in the new world.
+    for (Collider* c : colliders_) {
+        if (!c) continue;
+        c->key_ = 0;
+        c->body_ = {};
+    }
+    for (CharacterMover* m : movers_) {
+        if (!m) continue;
+        m->key_ = 0;
+        m->mover_ = {};
+    }
+    for (RigidBody* b : bodies_) {
+        if (!b) continue;
+        b->key_ = 0;
+        b->body_ = {};
+    }
+    for (ParticleSystem* p : systems_) {
+        if (!p) continue;
+        p->key_ = 0;
+        p->system_ = {};
+    }
+    world_ = std::make_unique<PhysicsWorld>();
+    particles_ = std::make_unique<ParticleSimulation>();
+    owners_.clear();
+    openTriggers_.clear();
+    retiring_.clear();
+}
+
+void PhysicsSystem::writeBack() {
+    for (RigidBody* b : bodies_) {
+        if (!b || !b->active_ || !b->key_ || world_->motion(b->body_) != BodyMotion::Dynamic) continue;
+        Object& o = b->object();
+        o.setPosition(world_->position(b->body_));
+        o.setRotation(world_->rotation(b->body_));
+        // Read back: the next step compares with what the object holds, to see code move it.
+        b->syncedPosition_ = o.position();
+        b->syncedRotation_ = o.rotation();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hand-out
+
+void PhysicsSystem::deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call) {
+    // Components are never removed during a step, so the list stays good while calls run; each
+    // behaviour is checked again just before its call.
+    for (Behaviour* b : object.getAll<Behaviour>()) {
+        if (!b->started() || !b->isActiveAndEnabled()) continue;
+        world.guarded([&] { call(*b); }, b->typeName());
+    }
+}
+
+void PhysicsSystem::handOutContacts(World& world) {
+    const std::vector<ContactEvent>& events = world_->contactEvents();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
+        const auto pair = std::minmax(e.a.user, e.b.user);
+        if (e.kind == ContactKind::TriggerBegin) openTriggers_.insert(pair);
+        if (e.kind == ContactKind::TriggerEnd) openTriggers_.erase(pair);
+        Collider* a = colliderOf(e.a.user);
+        Collider* b = colliderOf(e.b.user);
+        if (!a || !b) continue;
+        auto side = [&](const ContactSide& self, Collider& other, Vec3 normal) {
+            if (self.removed) return;
+            Collider* me = receiverOf(self.user);
+            if (!me || !me->object().activeInHierarchy()) return;
+            switch (e.kind) {
+                case ContactKind::TriggerBegin:
+                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerBegin(other); });
+                    break;
+                case ContactKind::TriggerStay:
+                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerStay(other); });
+                    break;
+                case ContactKind::TriggerEnd:
+                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerEnd(other); });
+                    break;
+                case ContactKind::CollisionBegin: {
+                    const Collision collision{&other, &other.object(), e.point, normal};
+                    deliver(world, me->object(), [&](Behaviour& x) { x.onCollisionBegin(collision); });
+                    break;
+                }
+            }
+        };
+        side(e.a, *b, e.normal);
+        side(e.b, *a, -e.normal);
+    }
+}
+
+void PhysicsSystem::handOutParticleHits(World& world) {
+    const std::vector<ParticleHit>& hits = particles_->hits();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const Owner* from = owner(hits[i].systemUser);
+        ParticleSystem* system = from ? from->particles.get() : nullptr;
+        Collider* hit = receiverOf(hits[i].colliderUser);
+        if (!system || !hit || !hit->object().activeInHierarchy()) continue;
+        Object& source = system->object();
+        deliver(world, hit->object(), [&](Behaviour& x) { x.onParticleHit(source); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Owners of keys
+
+std::uint64_t PhysicsSystem::newKey() {
+    const std::uint64_t key = nextKey_++;
+    owners_[key];
+    return key;
+}
+
+PhysicsSystem::Owner* PhysicsSystem::owner(std::uint64_t key) {
+    auto it = owners_.find(key);
+    return it == owners_.end() ? nullptr : &it->second;
+}
+
+const PhysicsSystem::Owner* PhysicsSystem::owner(std::uint64_t key) const {
+    auto it = owners_.find(key);
+    return it == owners_.end() ? nullptr : &it->second;
+}
+
+void PhysicsSystem::retire(std::uint64_t key) {
+    Owner* o = owner(key);
+    if (!o || o->retired) return;
+    o->retired = true;
+    retiring_.push_back(key);
+}
+
+bool PhysicsSystem::inOpenContact(std::uint64_t key) const {
+    return std::any_of(openTriggers_.begin(), openTriggers_.end(),
+                       [key](const auto& p) { return p.first == key || p.second == key; });
+}
+
+void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
+    // The collider is about to be destroyed, but the survivors of its open trigger contacts hear
+    // their ends with the next step: they get a detached likeness of it and its object (name, tag,
+    // layer, pose, the collider's fields), which lives until that step has been handed out.
+    Owner* o = owner(key);
+    if (!o || o->standIn || !inOpenContact(key)) return;
+    const Object& source = collider.object();
+    auto likeness = std::make_unique<Object>(collider.world(), source.name());
+    likeness->setTag(source.tag());
+    likeness->setLayer(source.layer());
+    likeness->setPosition(source.position());
+    likeness->setRotation(source.rotation());
+    likeness->setLocalScale(worldScale(source));
+    if (Component* copy = likeness->addByName(collider.typeName())) {
+        for (const FieldInfo& f : collider.typeInfo().fields) f.copy(*copy, collider, [](Object* x) { return x; });
+    }
+    o->standIn = std::move(likeness);
+}
+
+Collider* PhysicsSystem::colliderOf(std::uint64_t key) const {
+    const Owner* o = owner(key);
+    if (!o) return nullptr;
+    if (Collider* c = o->collider.get()) return c;
+    return o->standIn ? o->standIn->get<Collider>() : nullptr;
+}
+
+Collider* PhysicsSystem::receiverOf(std::uint64_t key) const {
+    const Owner* o = owner(key);
+    return o ? o->collider.get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    for (const BodyOrMover& found : world_->overlapSphere(centre, radius, layerMask, true)) {
+        const Owner* o = owner(world_->user(found));
+        if (!o) continue;
+        if (const RigidBody* body = o->rigidBody.get()) {
+            for (Collider* c : body->object().getAll<Collider>())
+                if (isBodyShape(*c) && c->active_) out.push_back(c);
+        } else if (Collider* c = o->collider.get()) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders
+
+void PhysicsSystem::refresh(Collider& c) {
+    if (auto* m = dynamic_cast<CharacterMover*>(&c)) {
+        refresh(*m);
+        return;
+    }
+    enlist(colliders_, c);
+    Object& o = c.object();
+    RigidBody* rigid = o.get<RigidBody>();
+    if (rigid && !c.isTrigger) {
+        // One of the rigid body's shapes.
+        if (c.key_) dropBody(c);
+        refresh(*rigid);
+        return;
+    }
+    if (!c.active_) {
+        if (c.key_) world_->setEnabled(c.body_, false);
+        return;
+    }
+    // A trigger on a rigid body's object is a kinematic body of its own that follows the object.
+    const bool follower = rigid != nullptr;
+    if (c.key_ && (c.bodyTrigger_ != c.isTrigger || c.bodyKinematic_ != follower)) dropBody(c);
+    if (!c.key_) {
+        makeBody(c, follower);
+        return;
+    }
+    const ShapeSettings shape = c.shape(worldScale(o));
+    if (!sameShape(shape, c.syncedShape_)) {
+        world_->setShapes(c.body_, {shape});
+        c.syncedShape_ = shape;
+    }
+    const Vec3 position = o.position();
+    const Quat rotation = o.rotation();
+    if (position != c.syncedPosition_ || rotation != c.syncedRotation_) {
+        world_->setPose(c.body_, position, rotation);
+        c.syncedPosition_ = position;
+        c.syncedRotation_ = rotation;
+    }
+    if (layerOf(o) != c.syncedLayer_ || c.layerMask() != c.syncedMask_) {
+        c.syncedLayer_ = layerOf(o);
+        c.syncedMask_ = c.layerMask();
+        world_->setLayer(c.body_, c.syncedLayer_, c.syncedMask_);
+    }
+    world_->setEnabled(c.body_, true);
+}
+
+void PhysicsSystem::makeBody(Collider& c, bool follower) {
+    Object& o = c.object();
+    BodySettings s;
+    c.syncedShape_ = c.shape(worldScale(o));
+    c.syncedPosition_ = o.position();
+    c.syncedRotation_ = o.rotation();
+    c.syncedLayer_ = layerOf(o);
+    c.syncedMask_ = c.layerMask();
+    c.bodyTrigger_ = c.isTrigger;
+    c.bodyKinematic_ = follower;
+    s.shapes.push_back(c.syncedShape_);
+    s.position = c.syncedPosition_;
+    s.rotation = c.syncedRotation_;
+    s.kinematic = follower;
+    s.trigger = c.isTrigger;
+    s.layer = c.syncedLayer_;
+    s.mask = c.syncedMask_;
+    s.group = o.id();
+    c.key_ = newKey();
+    owner(c.key_)->collider = &c;
+    s.user = c.key_;
+    c.body_ = world_->createBody(s);
+}
+
+void PhysicsSystem::dropBody(Collider& c) {
+    retire(c.key_);
+    world_->destroyBody(c.body_);
+    c.key_ = 0;
+    c.body_ = {};
+}
+
+void PhysicsSystem::release(Collider& c) {
+    // Likenesses first, while the collider still stands: for its own body and, when it is the
+    // shape that names a rigid body in contacts, for that body.
+    if (c.key_) keepLikeness(c.key_, c);
+    if (RigidBody* rigid = c.object().get<RigidBody>(); rigid && rigid->key_) {
+        const Owner* o = owner(rigid->key_);
+        if (o && o->collider.get() == &c) keepLikeness(rigid->key_, c);
+    }
+    if (auto* m = dynamic_cast<CharacterMover*>(&c)) {
+        if (m->key_) {
+            retire(m->key_);
+            world_->destroyMover(m->mover_);
+            m->key_ = 0;
+            m->mover_ = {};
+        }
+        delist(movers_, *m);
+        return;
+    }
+    if (c.key_) dropBody(c);
+    delist(colliders_, c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rigid bodies
+
+void PhysicsSystem::refresh(RigidBody& b) {
+    enlist(bodies_, b);
+    Object& o = b.object();
+    if (!b.active_) {
+        if (b.key_) world_->setEnabled(b.body_, false);
+        return;
+    }
+    if (!b.key_) {
+        makeBody(b);
+        return;
+    }
+    const Vec3 scale = worldScale(o);
+    std::vector<ShapeSettings> shapes;
+    std::uint32_t mask = 0;
+    Collider* named = nullptr;
+    for (Collider* c : o.getAll<Collider>()) {
+        if (!isBodyShape(*c) || !c->active_) continue;
+        shapes.push_back(c->shape(scale));
+        mask |= c->layerMask();
+        if (!named) named = c;
+    }
+    if (shapes.empty()) mask = kAllLayers;
+    if (named) owner(b.key_)->collider = named;
+    if (!sameShapes(shapes, b.syncedShapes_)) {
+        world_->setShapes(b.body_, shapes);
+        b.syncedShapes_ = std::move(shapes);
+    }
+    if (world_->isKinematic(b.body_) != b.isKinematic) world_->setKinematic(b.body_, b.isKinematic);
+    const float mass = std::max(b.mass, kMinMass);
+    if (world_->mass(b.body_) != mass) world_->setMass(b.body_, mass);
+    if (world_->gravityEnabled(b.body_) != b.useGravity) world_->setGravityEnabled(b.body_, b.useGravity);
+    if (world_->rotationFrozen(b.body_) != b.freezeRotation) world_->setFreezeRotation(b.body_, b.freezeRotation);
+    const Vec3 position = o.position();
+    const Quat rotation = o.rotation();
+    if (position != b.syncedPosition_ || rotation != b.syncedRotation_) {
+        // Kinematic bodies follow their object; code that moves a dynamic body's object teleports it.
+        world_->setPose(b.body_, position, rotation);
+        b.syncedPosition_ = position;
+        b.syncedRotation_ = rotation;
+    }
+    if (layerOf(o) != b.syncedLayer_ || mask != b.syncedMask_) {
+        b.syncedLayer_ = layerOf(o);
+        b.syncedMask_ = mask;
+        world_->setLayer(b.body_, b.syncedLayer_, b.syncedMask_);
+    }
+    world_->setEnabled(b.body_, true);
+}
+
+void PhysicsSystem::makeBody(RigidBody& b) {
+    Object& o = b.object();
+    const Vec3 scale = worldScale(o);
+    BodySettings s;
+    std::uint32_t mask = 0;
+    Collider* named = nullptr;
+    for (Collider* c : o.getAll<Collider>()) {
+        if (!isBodyShape(*c) || !c->active_) continue;
+        s.shapes.push_back(c->shape(scale));
+        mask |= c->layerMask();
+        if (!named) named = c;
+    }
+    b.syncedShapes_ = s.shapes;
+    b.syncedPosition_ = o.position();
+    b.syncedRotation_ = o.rotation();
+    b.syncedLayer_ = layerOf(o);
+    b.syncedMask_ = s.shapes.empty() ? kAllLayers : mask;
+    s.position = b.syncedPosition_;
+    s.rotation = b.syncedRotation_;
+    s.mass = std::max(b.mass, kMinMass);
+    s.kinematic = b.isKinematic;
+    s.useGravity = b.useGravity;
+    s.freezeRotation = b.freezeRotation;
+    s.continuousCollision = b.continuousCollision;
+    s.layer = b.syncedLayer_;
+    s.mask = b.syncedMask_;
+    s.group = o.id();
+    b.key_ = newKey();
+    Owner& own = *owner(b.key_);
+    own.rigidBody = &b;
+    own.collider = named;
+    s.user = b.key_;
+    b.body_ = world_->createBody(s);
+    // The object's solid colliders now are this body's shapes, and its triggers follow it.
+    for (Collider* c : o.getAll<Collider>())
+        if (!isMover(*c) && c->key_) refresh(*c);
+}
+
+void PhysicsSystem::release(RigidBody& b) {
+    if (b.key_) {
+        if (Collider* named = receiverOf(b.key_)) keepLikeness(b.key_, *named);
+        retire(b.key_);
+        world_->destroyBody(b.body_);
+        b.key_ = 0;
+        b.body_ = {};
+    }
+    delist(bodies_, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character movers and motors
+
+void PhysicsSystem::refresh(CharacterMover& m) {
+    enlist(movers_, m);
+    Object& o = m.object();
+    const ShapeSettings shape = m.shape(worldScale(o));
+    if (!m.key_) {
+        if (!m.active_) return;
+        MoverSettings s;
+        m.syncedShape_ = shape;
+        m.syncedPosition_ = o.position();
+        m.syncedRotation_ = o.rotation();
+        m.syncedLayer_ = layerOf(o);
+        m.syncedMask_ = m.layerMask();
+        m.syncedSlope_ = m.slopeLimit;
+        s.position = m.syncedPosition_;
+        s.rotation = m.syncedRotation_;
+        s.centre = shape.centre;
+        s.radius = shape.radius;
+        s.height = shape.height;
+        s.slopeLimit = m.slopeLimit;
+        s.skinWidth = m.skinWidth;
+        s.layer = m.syncedLayer_;
+        s.mask = m.syncedMask_;
+        s.group = o.id();
+        m.key_ = newKey();
+        owner(m.key_)->collider = &m;
+        s.user = m.key_;
+        m.mover_ = world_->createMover(s);
+        return;
+    }
+    // A disabled mover is still placed, so that its moves translate from where its object is.
+    const Vec3 position = o.position();
+    if (position != m.syncedPosition_) {
+        world_->setPosition(m.mover_, position);
+        m.syncedPosition_ = position;
+    }
+    const Quat rotation = o.rotation();
+    if (rotation != m.syncedRotation_) {
+        world_->setRotation(m.mover_, rotation);
+        m.syncedRotation_ = rotation;
+    }
+    if (!sameShape(shape, m.syncedShape_)) {
+        if (shape.centre != m.syncedShape_.centre) world_->setCentre(m.mover_, shape.centre);
+        if (shape.radius != m.syncedShape_.radius) world_->setRadius(m.mover_, shape.radius);
+        if (shape.height != m.syncedShape_.height) world_->setHeight(m.mover_, shape.height);
+        m.syncedShape_ = shape;
+    }
+    if (m.slopeLimit != m.syncedSlope_) {
+        world_->setSlopeLimit(m.mover_, m.slopeLimit);
+        m.syncedSlope_ = m.slopeLimit;
+    }
+    if (layerOf(o) != m.syncedLayer_ || m.layerMask() != m.syncedMask_) {
+        m.syncedLayer_ = layerOf(o);
+        m.syncedMask_ = m.layerMask();
+        world_->setLayer(m.mover_, m.syncedLayer_, m.syncedMask_);
+    }
+    world_->setEnabled(m.mover_, m.active_);
+}
+
+MoveResult PhysicsSystem::move(CharacterMover& m, Vec3 displacement) {
+    refresh(m);
+    Object& o = m.object();
+    if (!m.key_) {
+        o.setPosition(o.position() + displacement);
+        MoveResult result;
+        result.moved = displacement;
+        return result;
+    }
+    const MoveResult result = world_->move(m.mover_, displacement);
+    o.setPosition(world_->position(m.mover_));
+    m.syncedPosition_ = o.position();
+    return result;
+}
+
+void PhysicsSystem::refresh(CharacterMotor& motor) { enlist(motors_, motor); }
+
+void PhysicsSystem::release(CharacterMotor& motor) { delist(motors_, motor); }
+
+// ---------------------------------------------------------------------------------------------
+// Particle systems
+
+void PhysicsSystem::refresh(ParticleSystem& p) {
+    enlist(systems_, p);
+    if (!p.active_) {
+        if (p.key_) particles_->stop(p.system_, true);
+        return;
+    }
+    if (!p.key_) {
+        p.key_ = newKey();
+        owner(p.key_)->particles = &p;
+        p.system_ = particles_->createSystem(p.settings(p.key_));
+        return;
+    }
+    particles_->setSettings(p.system_, p.settings(p.key_));
+}
+
+void PhysicsSystem::release(ParticleSystem& p) {
+    if (p.key_) {
+        particles_->destroySystem(p.system_);
+        owners_.erase(p.key_);
+        p.key_ = 0;
+        p.system_ = {};
+    }
+    delist(systems_, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+template <class T>
+void PhysicsSystem::enlist(std::vector<T*>& list, T& item) {
+    if (item.listed_) return;
+    item.listed_ = true;
+    item.listIndex_ = list.size();
+    list.push_back(&item);
+}
+
+template <class T>
+void PhysicsSystem::delist(std::vector<T*>& list, T& item) {
+    if (!item.listed_) return;
+    item.listed_ = false;
+    list[item.listIndex_] = nullptr;
+    listsHaveGaps_ = true;
+}
+
+void PhysicsSystem::compactLists() {
+    if (!listsHaveGaps_) return;
+    listsHaveGaps_ = false;
+    auto compact = [](auto& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->listIndex_ = kept;
+            list[kept++] = list[i];
+        }
+        list.resize(kept);
+    };
+    compact(colliders_);
+    compact(bodies_);
+    compact(movers_);
+    compact(motors_);
+    compact(systems_);
+}
+
+}  // namespace mc

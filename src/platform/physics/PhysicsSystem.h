@@ -1,0 +1,124 @@
+#pragma once
+// The engine's physics moment: keeps the physics world of the running scene in line with the
+// scene's colliders, rigid bodies, character movers and particle systems, steps it once per
+// fixed step and hands the contact events and particle hits to the behaviours.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/System.h"
+#include "platform/physics/ParticleSimulation.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace mc {
+
+class Behaviour;
+class CharacterMotor;
+class CharacterMover;
+class Collider;
+class Object;
+class ParticleSystem;
+class RigidBody;
+
+/// Owns the running scene's `PhysicsWorld` (a fresh one for every scene) and the particle
+/// simulation. Each fixed step: motors walk, moved objects move their bodies, the world steps,
+/// dynamic bodies move their objects, then contact events and particle hits reach the enabled
+/// behaviours of the objects involved, in event order.
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    /// One fixed step of `dt` seconds (see the class comment).
+    void physicsStep(World& world, float dt) override;
+    /// Drops the old scene's world and starts an empty one.
+    void sceneChanging(World& world) override;
+
+    /// The physics world of the running scene.
+    PhysicsWorld& physics() { return *world_; }
+    const PhysicsWorld& physics() const { return *world_; }
+    /// The particle systems of the running scene.
+    ParticleSimulation& particles() { return *particles_; }
+    const ParticleSimulation& particles() const { return *particles_; }
+
+    /// Every enabled collider on the layers of `layerMask` that touches the sphere (triggers and
+    /// character movers included), in the order the colliders were made.
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = kAllLayers) const;
+
+    // For the physics components: each brings its part of the world in line with itself.
+    /// Makes, moves, reshapes, enables or disables the body of `collider` as it now stands.
+    void refresh(Collider& collider);
+    /// The same for a rigid body's own body (and the colliders of its object).
+    void refresh(RigidBody& body);
+    /// The same for a character mover.
+    void refresh(CharacterMover& mover);
+    /// Lists a motor for the physics steps.
+    void refresh(CharacterMotor& motor);
+    /// Makes or updates the emitter of a particle system.
+    void refresh(ParticleSystem& system);
+    /// Removes the body of a collider that is going away.
+    void release(Collider& collider);
+    /// Removes the body of a rigid body that is going away.
+    void release(RigidBody& body);
+    /// Forgets a motor that is going away.
+    void release(CharacterMotor& motor);
+    /// Removes the emitter of a particle system that is going away.
+    void release(ParticleSystem& system);
+    /// Moves a mover's object by `displacement` through the world (see `CharacterMover::move`).
+    MoveResult move(CharacterMover& mover, Vec3 displacement);
+
+private:
+    /// Who a body's, mover's or emitter's user value names.
+    struct Owner {
+        Ref<Collider> collider;           ///< the collider its contacts name
+        Ref<RigidBody> rigidBody;         ///< set for a rigid body's own body
+        Ref<ParticleSystem> particles;    ///< set for an emitter
+        std::unique_ptr<Object> standIn;  ///< the likeness of a destroyed collider, for its ends
+        bool retired = false;             ///< its body is gone; forgotten after the next hand-out
+    };
+
+    std::uint64_t newKey();
+    Owner* owner(std::uint64_t key);
+    const Owner* owner(std::uint64_t key) const;
+    void retire(std::uint64_t key);
+    void keepLikeness(std::uint64_t key, Collider& collider);
+    bool inOpenContact(std::uint64_t key) const;
+    Collider* colliderOf(std::uint64_t key) const;
+    /// The live collider that receives for `key` (no stand-ins), or null.
+    Collider* receiverOf(std::uint64_t key) const;
+    void makeBody(Collider& collider, bool follower);
+    void dropBody(Collider& collider);
+    void makeBody(RigidBody& body);
+    void compactLists();
+    void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
+    void handOutContacts(World& world);
+    void handOutParticleHits(World& world);
+    void writeBack();
+
+    template <class T>
+    void enlist(std::vector<T*>& list, T& item);
+    template <class T>
+    void delist(std::vector<T*>& list, T& item);
+
+    std::unique_ptr<PhysicsWorld> world_;
+    std::unique_ptr<ParticleSimulation> particles_;
+    std::map<std::uint64_t, Owner> owners_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> openTriggers_;  ///< (lower key, higher key)
+    std::vector<std::uint64_t> retiring_;  ///< retired since the last world step
+    std::uint64_t nextKey_ = 1;
+    // In the order each was first enabled; emptied slots are closed up between steps.
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<CharacterMover*> movers_;
+    std::vector<CharacterMotor*> motors_;
+    std::vector<ParticleSystem*> systems_;
+    bool listsHaveGaps_ = false;
+};
+
+}  // namespace mc

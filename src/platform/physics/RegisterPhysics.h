@@ -1,0 +1,15 @@
+#pragma once
+// Registration of this folder's component classes and of the physics moment of the frame.
+
+namespace mc {
+
+class World;
+
+/// Registers `BoxCollider`, `SphereCollider`, `CapsuleCollider`, `RigidBody`, `CharacterMover`,
+/// `CharacterMotor` and `ParticleSystem` with the type registry (once; again is harmless).
+void registerPhysicsComponents();
+
+/// Adds the `PhysicsSystem` to `world` unless it has one; call before the first scene is loaded.
+void installPhysics(World& world);
+
+}  // namespace mc
