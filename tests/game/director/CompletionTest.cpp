@@ -19,6 +19,10 @@ struct Row {
     int enemyPuch;
 };
 
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << "index " << r.index << " (" << r.basicAI2 << ", " << r.enemyPuch << ")";
+}
+
 // The winning kills of every gameplay level.
 const Row kRows[] = {{2, 1, 2}, {3, 1, 2}, {4, 2, 2}, {5, 2, 2}, {6, 2, 3},
                      {7, 2, 3}, {8, 2, 4}, {9, 2, 4}, {10, 2, 4}, {11, 2, 4}};
@@ -45,6 +49,11 @@ protected:
 };
 
 enum class Kills { Exact, OneMoreEnemyPuch, OneMoreBasicAI2, OneFewerEnemyPuch };
+
+void PrintTo(Kills k, std::ostream* os) {
+    const char* kinds[] = {"exact", "one more EnemyPuch", "one more BasicAI2", "one fewer EnemyPuch"};
+    *os << kinds[static_cast<int>(k)];
+}
 
 class KillTableTest : public CompletionTest, public ::testing::WithParamInterface<std::tuple<Row, Kills>> {};
 

@@ -115,6 +115,8 @@ struct LeaveCase {
     int expectIndex;     // the build index loaded
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.button << " in form " << c.form; }
+
 class LevelLeftInAnyFormTest : public LevelStartTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LevelLeftInAnyFormTest, StartsAgainInTheLionForm) {

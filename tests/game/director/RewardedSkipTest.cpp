@@ -17,6 +17,10 @@ struct SkipCase {
     int storedAfter;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << "\"" << c.from << "\" with Level " << c.storedBefore << " -> \"" << c.to << "\" with Level " << c.storedAfter;
+}
+
 class SkipFromLevelTest : public GameFixture, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(SkipFromLevelTest, LoadsTheNextLevelByNameAndRaisesTheProgress) {
