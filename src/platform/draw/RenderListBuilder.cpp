@@ -9,6 +9,7 @@
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
 #include "platform/draw/TextMesh.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 
@@ -110,6 +111,9 @@ void RenderListBuilder::build(World& world, RenderList& out) {
                     for (Vec3& p : strip.points) p = Vec3(m * Vec4(p, 1.0f));
                 }
                 out.lines.push_back(std::move(strip));
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (ps->particleCount() == 0) continue;
+                out.particles.push_back({ps->particles(), ps->size, ps->color});
             } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
                 if (text->text.empty()) continue;
                 out.texts.push_back({text->text, o->localToWorld(), text->size, text->color,

@@ -14,6 +14,9 @@
 #include "platform/draw/RegisterDraw.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/draw/TextMesh.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 #include "platform/view/RegisterView.h"
@@ -304,6 +307,32 @@ TEST_F(RenderListBuilderTest, SystemBuildsOnlyWithASink) {
     run(2);
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(meshes, 1u);
+}
+
+TEST_F(RenderListBuilderTest, LiveParticlesAreOneBatchPerSystem) {
+    registerPhysicsComponents();
+    world.addSystem(std::make_unique<PhysicsSystem>());
+    Object& sparks = world.createObject("Sparks");
+    sparks.setLocalPosition({0, 3, 0});
+    auto& ps = sparks.add<ParticleSystem>();
+    ps.burst = 5;
+    ps.rate = 0.0f;
+    ps.size = 0.5f;
+    ps.color = {1, 0.5f, 0, 1};
+    Object& idle = world.createObject("Idle");
+    idle.add<ParticleSystem>().stop(true);
+    ps.play();
+    run(30);
+
+    const RenderList list = build();
+    ASSERT_EQ(list.particles.size(), 1u) << "a system without live particles adds nothing";
+    EXPECT_EQ(list.particles[0].positions.size(), 5u);
+    EXPECT_FLOAT_EQ(list.particles[0].size, 0.5f);
+    EXPECT_EQ(list.particles[0].color, Color(1, 0.5f, 0, 1));
+    EXPECT_GT(list.particles[0].positions[0].z, 0.0f) << "they fly along the emitter's forward axis";
+
+    ps.setEnabled(false);
+    EXPECT_TRUE(build().particles.empty());
 }
 
 TEST(MeshRendererFields, PrimitiveIsReadByName) {
