@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
 #include "platform/model/ModelLibrary.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StagedScene.h"
 #include "platform/store/Store.h"
@@ -44,6 +45,7 @@ World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CO
     audio_ = std::make_unique<Audio>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     models_ = std::make_unique<ModelLibrary>(contentDir_);
+    installPhysics(*this);
     addSystem(std::make_unique<AnimationSystem>());
 }
 

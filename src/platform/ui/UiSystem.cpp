@@ -5,6 +5,8 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
+#include "platform/draw/RegisterDraw.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/view/RegisterView.h"
 
 namespace mc {
@@ -163,6 +165,8 @@ void registerEngineComponents() {
     r.add<ClipPlayer>("ClipPlayer");
     r.add<Animator>("Animator");
     registerViewComponents();
+    registerDrawComponents();
+    registerPhysicsComponents();
 }
 
 }  // namespace mc

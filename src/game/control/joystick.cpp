@@ -1,0 +1,197 @@
+#include "game/control/joystick.h"
+
+#include "game/control/joystickmouse.h"
+#include "game/frontend/MainmenuScript.h"
+#include "game/state/Vocabulary.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+#include "platform/ui/Ui.h"
+
+namespace mc::game {
+
+namespace {
+
+template <class C>
+C& part(const Ref<Object>& o) {
+    return need(need(o).get<C>());
+}
+
+}  // namespace
+
+void joystick::describe(ClassBuilder<joystick>& c) {
+    c.field("player", &joystick::player)
+        .field("player1", &joystick::player1)
+        .field("runingsound", &joystick::runingsound)
+        .field("fastruuning", &joystick::fastruuning)
+        .field("Unicorn", &joystick::Unicorn)
+        .field("isMovingBackWard", &joystick::isMovingBackWard)
+        .field("isrunning", &joystick::isrunning)
+        .field("abc", &joystick::abc)
+        .field("playerSpeed", &joystick::playerSpeed)
+        .field("maxJoyDelta", &joystick::maxJoyDelta)
+        .field("AnimationClipsIdle", &joystick::AnimationClipsIdle)
+        .field("AnimationClipsWalk", &joystick::AnimationClipsWalk)
+        .field("animIndex", &joystick::animIndex);
+    c.method("run", &joystick::run)
+        .method("runup", &joystick::runup)
+        .method("JumpButtonClickListener", &joystick::JumpButtonClickListener);
+    c.sequence("OnJumpAnimEnd_coRoutine", &joystick::OnJumpAnimEnd_coRoutine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine moments
+
+void joystick::onStart() {
+    joyTrans = &object();
+    joystickOrigionalpos = object().localPosition();
+    Object& body = need(player, a);
+    controller1 = body.get<CharacterMover>();
+    controller = body.get<CharacterMover>();
+    AnimationClipsIdle = {"idle", "idle", "idle", "idle"};
+    AnimationClipsWalk = {"walk", "run", "walk", "Jump"};
+}
+
+void joystick::onFixedUpdate() {
+    const auto& touches = input().touches();
+    // Capture: the first touch in list order that lies on the knob.
+    if (!touches.empty() && !isJoyStickTouched) {
+        const ScreenElement* knob = object().get<ScreenElement>();
+        for (std::size_t i = 0; i < touches.size() && knob; ++i) {
+            if (knob->contains(touches[i].position, input().screenWidth(), input().screenHeight())) {
+                isJoyStickTouched = true;
+                touchToWatch = static_cast<int>(i);
+                break;
+            }
+        }
+    } else if (touches.empty() && isJoyStickTouched) {
+        // Released only when every finger has left the screen.
+        release(true);
+        world().log("JoystickTouch");
+    }
+    if (isJoyStickTouched && !touches.empty()) {
+        // The captured index may no longer name a touch once fingers lift: then the stick lets go.
+        if (touchToWatch < 0 || touchToWatch >= static_cast<int>(touches.size())) {
+            release(true);
+            return;
+        }
+        if (touches.front().position.x < static_cast<float>(input().screenWidth())) {
+            need(joyTrans).setLocalPosition(moveJoyStick());
+            moveHorseWithRotation();
+        } else {
+            release(false);
+        }
+    }
+}
+
+void joystick::release(bool forgetTouch) {
+    isJoyStickTouched = false;
+    need(joyTrans).setLocalPosition(joystickOrigionalpos);
+    if (forgetTouch) touchToWatch = -1;
+    runIdleAnim();
+}
+
+void joystick::onUpdate() {
+    if (!isJoyStickTouched || joyR) {
+        need(runingsound).setActive(false);
+        if (MainmenuScript::MorvikINT == forms::Lion) need(Unicorn).setEnabled(false);
+        part<AudioSource>(fastruuning).setEnabled(false);
+        return;
+    }
+    if (!abc) need(runingsound).setActive(true);
+    part<AudioSource>(fastruuning).setEnabled(true);
+    if (MainmenuScript::MorvikINT == forms::Lion) {
+        ClipPlayer& wings = need(Unicorn);
+        wings.setEnabled(true);
+        wings.setSpeed(clips::wingswalk, 3.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Knob, turning and motion
+
+Vec3 joystick::moveJoyStick() {
+    const Touch& t = input().touches()[static_cast<std::size_t>(touchToWatch)];
+    const Vec2 p{t.position.x / static_cast<float>(input().screenWidth()),
+                 t.position.y / static_cast<float>(input().screenHeight())};
+    Vec3 v{p.x - joystickOrigionalpos.x, p.y - joystickOrigionalpos.y, 0.0f};
+    if (glm::length(v) > maxJoyDelta) v = glm::normalize(v) * maxJoyDelta;
+    Vec3 knob = v + joystickOrigionalpos;
+    knob.z = joystickOrigionalpos.z;
+    joyDelta = Vec3(-(knob.y - joystickOrigionalpos.y), 0.0f, knob.x - joystickOrigionalpos.x);
+    distanceSpeed = glm::length(Vec2(knob) - Vec2(joystickOrigionalpos));
+    // The height test uses the knob as it was before this update, against the fixed height 0.2.
+    isMovingBackWard = need(joyTrans).localPosition().y < 0.2f;
+
+    if (distanceSpeed < 0.03f || isMovingBackWard) {
+        speed = -0.5f;
+        runWalkAnim(2);
+    } else if (distanceSpeed >= 0.04f && !isrunning) {
+        speed = 1.0f;
+        runWalkAnim(0);
+    } else if (isrunning) {
+        speed = 3.0f;
+        part<ClipPlayer>(player1).setSpeed(clips::run, 1.0f);
+        runWalkAnim(1);
+        need(fastruuning).setActive(true);
+        BlurEffectON = true;
+    }
+    return knob;
+}
+
+void joystick::moveHorseWithRotation() {
+    Object& body = need(player, a);
+    body.rotate(body.up() * joyDelta.z * 30.0f, Space::Self);
+    need(controller).move(body.forward() * clock().deltaTime() * playerSpeed * speed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Body clips
+
+void joystick::runIdleAnim() {
+    if (joyR) return;
+    part<ClipPlayer>(player1).play(need(AnimationClipsIdle, animIndex));
+    animIndex = animIndex + 1 > 3 ? 1 : animIndex + 1;
+}
+
+void joystick::runWalkAnim(int animIndexX) {
+    if (joyR) return;
+    ClipPlayer& clips = part<ClipPlayer>(player1);
+    if (animIndexX == 1) clips.setSpeed(clips::run, 1.0f);
+    clips.play(need(AnimationClipsWalk, animIndexX));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sprint and jump
+
+void joystick::run() {
+    if (need(fastruuning).activeInHierarchy()) {
+        runup();
+        return;
+    }
+    abc = true;
+    isrunning = true;
+}
+
+void joystick::runup() {
+    abc = false;
+    need(fastruuning).setActive(false);
+    BlurEffectON = false;
+    isrunning = false;
+}
+
+void joystick::JumpButtonClickListener() {
+    speed = 5.0f;
+    need(controller1).setCenter(Vec3(0.0f, 2.0f, 0.0f));
+    ClipPlayer& clips = part<ClipPlayer>(player1);
+    clips.stopAll();
+    clips.play(clips::Jump);
+    startSequence("OnJumpAnimEnd_coRoutine");
+}
+
+Task joystick::OnJumpAnimEnd_coRoutine() {
+    co_await Wait{part<ClipPlayer>(player1).length(clips::Jump)};
+    need(controller1).setCenter(Vec3(0.0f, 1.0f, 0.0f));
+    co_await NextFrame{};
+}
+
+}  // namespace mc::game
