@@ -15,7 +15,8 @@ namespace mc::phys {
 /// The touching pairs of one world, step after step.
 class ContactTracker {
 public:
-    /// True when a collider has been destroyed or disabled since it was last seen touching.
+    /// True when a collider has been destroyed, disabled or left without shapes since it was last
+    /// seen touching.
     using GoneTest = std::function<bool(const BodyOrMover&)>;
 
     /// Replaces `events` with what changed between the previous call and the manifolds of

@@ -164,7 +164,7 @@ enum class ContactKind : std::uint8_t { TriggerBegin, TriggerStay, TriggerEnd, C
 struct ContactSide {
     BodyOrMover collider;      ///< may be invalid already when `removed`
     std::uint64_t user = 0;    ///< the collider's user value
-    bool removed = false;      ///< this side was destroyed or disabled: the contact ends because of it
+    bool removed = false;      ///< this side was destroyed, disabled or left without shapes: the contact ends because of it
 };
 
 /// A contact between two colliders, found by a step. For trigger events `a` is the trigger.

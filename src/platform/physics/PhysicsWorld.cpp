@@ -187,7 +187,7 @@ void PhysicsWorld::step(float dt) {
         *dispatcher_,
         [this](const BodyOrMover& collider) {
             const ColliderRecord* record = find(collider);
-            return !record || !record->enabled;
+            return !record || !record->enabled || !record->hasShape;
         },
         events_);
 }

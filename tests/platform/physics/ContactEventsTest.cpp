@@ -122,6 +122,18 @@ TEST(ContactEventsTest, DisablingABodyEndsItsContactsAndEnablingBeginsThemAgain)
     EXPECT_EQ(kinds(world), std::vector<ContactKind>{ContactKind::TriggerBegin});
 }
 
+TEST(ContactEventsTest, TakingAllShapesOfABodyEndsItsContactsMarkedRemoved) {
+    PhysicsWorld world;
+    world.createBody(triggerBox(glm::vec3(0.0f), glm::vec3(1.0f), 7));
+    const BodyId body = world.createBody(floatingSphere(glm::vec3(0.0f), 9));
+    world.step(kStep);
+    world.setShapes(body, {});
+    world.step(kStep);
+    ASSERT_EQ(kinds(world), std::vector<ContactKind>{ContactKind::TriggerEnd});
+    EXPECT_FALSE(world.contactEvents()[0].a.removed);
+    EXPECT_TRUE(world.contactEvents()[0].b.removed);
+}
+
 TEST(ContactEventsTest, ALastingContactIsReportedBeforeAnEndingOne) {
     // Leaving one of two overlapping zones: the zone still held stays first, then the other ends.
     PhysicsWorld world;
