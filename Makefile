@@ -19,9 +19,12 @@ build-asan: deps
 play: build
 	./build/morphcity
 
+# Tests need no display, sound card or home folder.
+TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURDIR)/build/test-xdg
+
 test: build build-asan
-	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd build-asan && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	./build/bench/morphcity_bench

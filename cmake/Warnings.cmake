@@ -43,8 +43,6 @@ function(mc_tests name dir)
   target_compile_definitions(${name} PRIVATE
     MC_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     MC_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-xdg;ASAN_OPTIONS=detect_leaks=0")
+  # The environment (offscreen video, dummy audio, a scratch data folder) comes from `make test`.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
