@@ -22,6 +22,7 @@ public:
 private:
     friend class World;
     const Clock* clock_ = nullptr;
+    std::function<bool()> inFrame_;
     std::function<void(const nlohmann::json&)> sink_;
 };
 

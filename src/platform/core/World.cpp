@@ -24,6 +24,7 @@ constexpr double kTimeEpsilon = 1e-6;
 World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CONTENT_DIR : s.contentDir),
                                 random_(s.seed) {
     trace_.clock_ = &clock_;
+    trace_.inFrame_ = [this] { return inFrame_; };
     clock_.onScaleChanged = [this](float scale) { trace_.emit("clock_scale", {{"scale", scale}}); };
     input_.setScreenSize(s.screenWidth, s.screenHeight);
     if (!s.store) ownStore_ = std::make_unique<Store>(Store::inMemory());

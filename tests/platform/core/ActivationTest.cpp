@@ -65,7 +65,8 @@ TEST_F(ActivationTest, TheTraceNamesTheFullPath) {
     EXPECT_EQ(trace[0]["path"], "P/D");
     EXPECT_EQ(trace[1]["event"], "deactivated");
     EXPECT_EQ(trace[1]["path"], "P/C");
-    EXPECT_EQ(trace[0]["frame"], 1);
+    // Between frames: the line belongs to the frame that comes next.
+    EXPECT_EQ(trace[0]["frame"], 2);
 }
 
 TEST_F(ActivationTest, AChildActivatedUnderAnInactiveParentWaitsForTheParent) {
