@@ -61,11 +61,50 @@ public:
     void RewardUser();
     void ContinueOffcontinue();
     void Continueinstruciton();
+    void ContinueinstrucitonRobot();
+    void ContinueinstrucitonCar();
+    void TransformToLion();
+    void TransformToCharacter();
+    void TransformToCar();
+    void LionRoar();
+    void LionRoar2();
+    void RobotStunt();
+    void RobotJump();
+    void RobotKick();
+    void Grabing();
+    void FlyingHorse();
+    void FlyingHorseoOFF();
+    void ShootingON();
+    void ShootingOFF();
+    void SwipeContinue();
+    void SwichCam();
+    void SwichCam2();
+    void SwichCam3();
+    void Minnimapoff();
+    void ToggleSound();
 
     // Timed sequences
     Task Complete();
+    Task ToCLion();
+    Task ToCharacter();
+    Task ToCAR();
+    Task roaringOFF();
+    Task roaringOFF2();
+    Task stuntoff();
+    Task Jumpoff();
+    Task kickoff();
+    Task grabingts();
+    Task minioff();
 
 private:
+    void beginTransformation(int targetForm);
+    void showTipOnce(std::string_view key, const Ref<Object>& tip);
+    void specialMoveEffects();
+    void roarEffect(std::string_view clip);
+    void endRoar(bool& flag);
+    void silenceFourSounds();
+    void cycleCamera(std::vector<Ref<Object>>& cameras, int& counter);
+    static void setJoyR(bool on);
     void rewardedSkip();
     void switchFormControls();
     void checkMissionComplete();
