@@ -314,6 +314,7 @@ TEST_F(RenderListBuilderTest, LiveParticlesAreOneBatchPerSystem) {
     world.addSystem(std::make_unique<PhysicsSystem>());
     Object& sparks = world.createObject("Sparks");
     sparks.setLocalPosition({0, 3, 0});
+    sparks.setActive(false);  // set up first; it plays once it is enabled on an active object
     auto& ps = sparks.add<ParticleSystem>();
     ps.burst = 5;
     ps.rate = 0.0f;
@@ -321,7 +322,7 @@ TEST_F(RenderListBuilderTest, LiveParticlesAreOneBatchPerSystem) {
     ps.color = {1, 0.5f, 0, 1};
     Object& idle = world.createObject("Idle");
     idle.add<ParticleSystem>().stop(true);
-    ps.play();
+    sparks.setActive(true);
     run(30);
 
     const RenderList list = build();
