@@ -16,8 +16,9 @@ build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMC_SANITIZE=ON $(LAUNCHER) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
+# The city block with the lion, until the menus lead there.
 play: build
-	./build/morphcity
+	./build/morphcity --scene locomotion
 
 # Tests need no display, sound card or home folder.
 TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURDIR)/build/test-xdg
