@@ -1,5 +1,6 @@
 // One physics step of a city block: 2,000 static buildings on a ground, 500 moving bodies in the
-// streets, 200 trigger zones and 50 character movers, each mover moved once per step.
+// streets, 200 trigger zones and 50 character movers, each mover moved once per step; first on
+// the bare physics world, then as scene objects with their components in a running world.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Physics
 #include <benchmark/benchmark.h>
 
@@ -7,8 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/MoverMotor.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -100,5 +108,81 @@ void BM_PhysicsCityBlockStep(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(city->world.contactEvents().size());
 }
 BENCHMARK(BM_PhysicsCityBlockStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using namespace mc;
+
+/// Walks the mover of its object round a circle at sprint speed, once per fixed step.
+class CircleWalker : public Behaviour {
+public:
+    static void describe(ClassBuilder<CircleWalker>&) {}
+    float phase = 0.0f;
+
+    void onFixedUpdate() override {
+        phase += kStep;
+        const Vec3 heading(std::cos(phase), 0.0f, std::sin(phase));
+        need(object().get<CharacterMover>()).move(heading * 4.5f * kStep);
+    }
+};
+
+/// The same city block as scene objects with colliders, rigid bodies and movers in a world.
+struct CityScene {
+    std::unique_ptr<World> world;
+
+    CityScene() {
+        registerEngineComponents();
+        TypeRegistry::global().add<CircleWalker>("CircleWalker");
+        world = std::make_unique<World>(WorldSettings{});
+        World& w = *world;
+        Object& ground = w.createObject("Ground");
+        ground.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+        ground.setLocalScale(Vec3(2.0f * kColumns * kSpacing, 1.0f, 2.0f * kRows * kSpacing));
+        ground.add<BoxCollider>();
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            const int column = i % kColumns, row = i / kColumns;
+            const float height = 2.0f + static_cast<float>((column * 7 + row * 13) % 11) * 1.5f;
+            Object& building = w.createObject("Building");
+            building.setLayer(1);
+            building.setPosition(blockCentre(column, row) + Vec3(0.0f, height / 2.0f, 0.0f));
+            building.setLocalScale(Vec3(4.0f, height, 4.0f));
+            building.add<BoxCollider>();
+        }
+        for (int i = 0; i < 500; ++i) {
+            Object& body = w.createObject("Body");
+            body.setLayer(2);
+            body.setPosition(streetPoint(i * 3) + Vec3(0.0f, 0.5f + static_cast<float>(i % 3), 0.0f));
+            if (i % 2) {
+                body.add<SphereCollider>().radius = 0.4f;
+            } else {
+                body.add<BoxCollider>().size = Vec3(0.7f);
+            }
+            body.add<RigidBody>().mass = 1.0f + static_cast<float>(i % 4);
+        }
+        for (int i = 0; i < 200; ++i) {
+            Object& zone = w.createObject("Zone");
+            zone.setPosition(streetPoint(i * 10 + 1) + Vec3(0.0f, 1.5f, 0.0f));
+            BoxCollider& box = zone.add<BoxCollider>();
+            box.size = Vec3(4.0f, 3.0f, 4.0f);
+            box.isTrigger = true;
+        }
+        for (int i = 0; i < 50; ++i) {
+            Object& walker = w.createObject("Walker");
+            walker.setLayer(3);
+            walker.setPosition(streetPoint(i * 40 + 2));
+            walker.add<CharacterMover>();
+            walker.add<CircleWalker>().phase = static_cast<float>(i);
+        }
+        for (int i = 0; i < 50; ++i) w.frame(kStep);
+    }
+};
+
+void BM_PhysicsCitySceneFixedStep(benchmark::State& state) {
+    auto city = std::make_unique<CityScene>();
+    for (auto _ : state) city->world->frame(kStep);  // one fixed step and one frame of the scene
+}
+BENCHMARK(BM_PhysicsCitySceneFixedStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

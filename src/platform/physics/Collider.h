@@ -45,6 +45,7 @@ protected:
 private:
     friend class PhysicsSystem;
     BodyId body_;                  ///< its own body (none while it is a shape of a rigid body)
+    RigidBody* rigid_ = nullptr;   ///< the rigid body on its object, as last looked up
     std::uint64_t key_ = 0;        ///< names its body in contacts; 0 while it has none
     bool bodyTrigger_ = false;     ///< the trigger flag its body was made with
     bool bodyKinematic_ = false;   ///< made as a kinematic body that follows a rigid body's object

@@ -38,9 +38,6 @@ bool sameShapes(const std::vector<ShapeSettings>& a, const std::vector<ShapeSett
 
 bool isMover(const Collider& c) { return dynamic_cast<const CharacterMover*>(&c) != nullptr; }
 
-/// A solid collider that is one of the shapes of a rigid body's own body.
-bool isBodyShape(const Collider& c) { return !c.isTrigger && !isMover(c); }
-
 }  // namespace
 
 PhysicsSystem::PhysicsSystem()
@@ -57,10 +54,10 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
     // more components (a rigid body's triggers); they wait for the next step.
     const std::size_t colliderCount = colliders_.size();
     for (std::size_t i = 0; i < colliderCount; ++i)
-        if (Collider* c = colliders_[i]) refresh(*c);
+        if (Collider* c = colliders_[i]) sync(*c);
     const std::size_t bodyCount = bodies_.size();
     for (std::size_t i = 0; i < bodyCount; ++i)
-        if (RigidBody* b = bodies_[i]) refresh(*b);
+        if (RigidBody* b = bodies_[i]) sync(*b);
     const std::size_t moverCount = movers_.size();
     for (std::size_t i = 0; i < moverCount; ++i)
         if (CharacterMover* m = movers_[i]) refresh(*m);
@@ -256,8 +253,8 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, s
         const Owner* o = owner(world_->user(found));
         if (!o) continue;
         if (const RigidBody* body = o->rigidBody.get()) {
-            for (Collider* c : body->object().getAll<Collider>())
-                if (isBodyShape(*c) && c->active_) out.push_back(c);
+            for (Collider* c : body->parts_)
+                if (!c->isTrigger && c->active_) out.push_back(c);
         } else if (Collider* c = o->collider.get()) {
             out.push_back(c);
         }
@@ -273,13 +270,17 @@ void PhysicsSystem::refresh(Collider& c) {
         refresh(*m);
         return;
     }
+    c.rigid_ = c.object().get<RigidBody>();
+    sync(c);
+    if (c.rigid_ && !c.isTrigger) refresh(*c.rigid_);
+}
+
+void PhysicsSystem::sync(Collider& c) {
     enlist(colliders_, c);
     Object& o = c.object();
-    RigidBody* rigid = o.get<RigidBody>();
-    if (rigid && !c.isTrigger) {
-        // One of the rigid body's shapes.
+    if (c.rigid_ && !c.isTrigger) {
+        // One of the rigid body's shapes: the body's own refresh places it.
         if (c.key_) dropBody(c);
-        refresh(*rigid);
         return;
     }
     if (!c.active_) {
@@ -287,7 +288,7 @@ void PhysicsSystem::refresh(Collider& c) {
         return;
     }
     // A trigger on a rigid body's object is a kinematic body of its own that follows the object.
-    const bool follower = rigid != nullptr;
+    const bool follower = c.rigid_ != nullptr;
     if (c.key_ && (c.bodyTrigger_ != c.isTrigger || c.bodyKinematic_ != follower)) dropBody(c);
     if (!c.key_) {
         makeBody(c, follower);
@@ -348,9 +349,9 @@ void PhysicsSystem::release(Collider& c) {
     // Likenesses first, while the collider still stands: for its own body and, when it is the
     // shape that names a rigid body in contacts, for that body.
     if (c.key_) keepLikeness(c.key_, c);
-    if (RigidBody* rigid = c.object().get<RigidBody>(); rigid && rigid->key_) {
-        const Owner* o = owner(rigid->key_);
-        if (o && o->collider.get() == &c) keepLikeness(rigid->key_, c);
+    if (c.rigid_ && c.rigid_->key_) {
+        const Owner* o = owner(c.rigid_->key_);
+        if (o && o->collider.get() == &c) keepLikeness(c.rigid_->key_, c);
     }
     if (auto* m = dynamic_cast<CharacterMover*>(&c)) {
         if (m->key_) {
@@ -370,6 +371,13 @@ void PhysicsSystem::release(Collider& c) {
 // Rigid bodies
 
 void PhysicsSystem::refresh(RigidBody& b) {
+    b.parts_.clear();
+    for (Collider* c : b.object().getAll<Collider>())
+        if (!isMover(*c)) b.parts_.push_back(c);
+    sync(b);
+}
+
+void PhysicsSystem::sync(RigidBody& b) {
     enlist(bodies_, b);
     Object& o = b.object();
     if (!b.active_) {
@@ -384,8 +392,8 @@ void PhysicsSystem::refresh(RigidBody& b) {
     std::vector<ShapeSettings> shapes;
     std::uint32_t mask = 0;
     Collider* named = nullptr;
-    for (Collider* c : o.getAll<Collider>()) {
-        if (!isBodyShape(*c) || !c->active_) continue;
+    for (Collider* c : b.parts_) {
+        if (c->isTrigger || !c->active_) continue;
         shapes.push_back(c->shape(scale));
         mask |= c->layerMask();
         if (!named) named = c;
@@ -423,8 +431,8 @@ void PhysicsSystem::makeBody(RigidBody& b) {
     BodySettings s;
     std::uint32_t mask = 0;
     Collider* named = nullptr;
-    for (Collider* c : o.getAll<Collider>()) {
-        if (!isBodyShape(*c) || !c->active_) continue;
+    for (Collider* c : b.parts_) {
+        if (c->isTrigger || !c->active_) continue;
         s.shapes.push_back(c->shape(scale));
         mask |= c->layerMask();
         if (!named) named = c;
@@ -451,8 +459,10 @@ void PhysicsSystem::makeBody(RigidBody& b) {
     s.user = b.key_;
     b.body_ = world_->createBody(s);
     // The object's solid colliders now are this body's shapes, and its triggers follow it.
-    for (Collider* c : o.getAll<Collider>())
-        if (!isMover(*c) && c->key_) refresh(*c);
+    for (Collider* c : b.parts_) {
+        c->rigid_ = &b;
+        sync(*c);
+    }
 }
 
 void PhysicsSystem::release(RigidBody& b) {

@@ -92,6 +92,8 @@ private:
     Collider* colliderOf(std::uint64_t key) const;
     /// The live collider that receives for `key` (no stand-ins), or null.
     Collider* receiverOf(std::uint64_t key) const;
+    void sync(Collider& collider);
+    void sync(RigidBody& body);
     void makeBody(Collider& collider, bool follower);
     void dropBody(Collider& collider);
     void makeBody(RigidBody& body);

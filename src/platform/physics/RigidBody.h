@@ -1,6 +1,7 @@
 #pragma once
 // A body that moves under forces (or, kinematic, only where code puts its object).
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -8,6 +9,8 @@
 #include "platform/physics/PhysicsTypes.h"
 
 namespace mc {
+
+class Collider;
 
 /// Makes its object a moving body whose shapes are the object's solid colliders. A dynamic body
 /// writes its pose back to the object after every physics step (code that moves the object
@@ -48,6 +51,7 @@ private:
     friend class PhysicsSystem;
     BodyId body_;
     std::uint64_t key_ = 0;
+    std::vector<Collider*> parts_;  ///< the object's colliders but movers, as last looked up
     Vec3 syncedPosition_{0.0f};  ///< the object's world pose after the body last placed or read it
     Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<ShapeSettings> syncedShapes_;
