@@ -12,6 +12,7 @@ class CharacterMover : public Collider {
 public:
     static void describe(ClassBuilder<CharacterMover>& c);
 
+    /// A mover whose capsule stands on its object's origin: centre (0, 1, 0).
     CharacterMover();
 
     float height = 2.0f;       ///< total height with both caps, local units

@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/World.h"

@@ -32,6 +32,7 @@ class RigidBody;
 /// behaviours of the objects involved, in event order.
 class PhysicsSystem : public System {
 public:
+    /// An empty world and particle simulation, for the first scene.
     PhysicsSystem();
     ~PhysicsSystem() override;
 
