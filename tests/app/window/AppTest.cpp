@@ -30,6 +30,10 @@ class AskForPicture : public System {
 class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // No display, sound card or home folder needed, unless the environment says otherwise.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ::setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "mc-app-test-xdg").c_str(), 0);
         store = std::filesystem::temp_directory_path() / ("mc-app-" + std::to_string(::getpid()) + ".json");
         RunOptions options;
         options.scene = "2";

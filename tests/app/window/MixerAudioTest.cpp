@@ -40,9 +40,15 @@ void writeWav(const std::filesystem::path& path, float seconds) {
 }
 
 // A content folder with one good sound, one whose file would leave the folder and one missing.
+// Sound tests need no sound card: SDL's dummy driver unless the environment names another.
+void useDummyAudio() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
 class MixerAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        useDummyAudio();
         dir = std::filesystem::temp_directory_path() / ("mc-mixer-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sounds");
         writeWav(dir / "sounds" / "beep.wav", 2.0f);
@@ -108,6 +114,7 @@ TEST_F(MixerAudioTest, GamePauseAndBackgroundPauseAreKeptApart) {
 }
 
 TEST(MixerAudioGameSounds, EverySoundOfTheListLoadsAndPlays) {
+    useDummyAudio();
     std::string error;
     auto audio = MixerAudio::open(MC_CONTENT_DIR, error);
     if (!audio) GTEST_SKIP() << "no audio device even with the dummy driver: " << error;

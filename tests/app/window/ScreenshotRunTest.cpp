@@ -28,9 +28,10 @@ class ScreenshotRunTest : public ::testing::Test {
     }
 
     int morphcity(const std::string& args) const {
-        const std::string command = std::string("'") + MC_BINARY_DIR + "/morphcity' --store '" +
-                                    (dir / "store.json").string() + "' " + args + " > '" +
-                                    (dir / "out.txt").string() + "' 2>&1";
+        // Mesa leaks at exit, which a sanitized binary would report as its own failure.
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + MC_BINARY_DIR +
+                                    "/morphcity' --store '" + (dir / "store.json").string() + "' " + args +
+                                    " > '" + (dir / "out.txt").string() + "' 2>&1";
         return std::system(command.c_str());
     }
     std::string output() const {
