@@ -1,5 +1,6 @@
 #include "app/render/Renderer.h"
 
+#include <unistd.h>
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -411,7 +412,7 @@ TEST_F(RendererTest, ScreenshotIsTheFrameAtAMultipleWithTheTopRowFirst) {
     marker.rect = {0, 0, 10, 10};
     marker.color = {1, 1, 1, 1};
     list.ui.emplace_back(marker);
-    const std::string path = testing::TempDir() + "renderer_screenshot.png";
+    const std::string path = testing::TempDir() + "renderer_screenshot_" + std::to_string(::getpid()) + ".png";
     std::remove(path.c_str());
     std::string error;
     ASSERT_TRUE(renderer_->saveScreenshot(list, 80, 60, 2, path, error)) << error;

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/model/ModelLibrary.h"
 
@@ -84,7 +87,8 @@ class BrokenModel : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenModel, NamesFilePartAndField) {
     const BrokenCase& c = GetParam();
-    const fs::path file = fs::path(::testing::TempDir()) / "broken_model.json";
+    // ctest runs cases in parallel processes: each needs a file of its own.
+    const fs::path file = fs::path(::testing::TempDir()) / ("broken_model_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
     auto r = loadModel(file.string());
     ASSERT_FALSE(r.ok()) << c.what;
@@ -179,7 +183,7 @@ TEST(ModelLoader, AMissingFileIsAnErrorNamingIt) {
 class ModelLibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "model_library";
+        dir_ = fs::path(::testing::TempDir()) / ("model_library_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "models");
         std::ofstream(dir_ / "models" / "small.json", std::ios::trunc) << kSmall;
     }
