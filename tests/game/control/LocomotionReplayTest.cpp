@@ -1,0 +1,142 @@
+// The locomotion scene played from its touch input file (content/replays/locomotion.jsonl): the
+// lion walks backward, walks, sprints, turns, slides along the garden wall, stops, jumps, and
+// backs off turning left. Checked frame by frame through the runner and read back from the trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner/RunOptions.h"
+#include "app/runner/Runner.h"
+#include "game/GameFixture.h"
+
+namespace mc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The garden wall's face towards the lion's start, and the lion's capsule radius.
+constexpr float kWallFace = -5.4f;
+constexpr float kLionRadius = 0.6f;
+constexpr int kFrames = 600;
+
+std::vector<Json> traceLines(const fs::path& p) {
+    std::vector<Json> out;
+    std::ifstream in(p);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(Json::parse(line));
+    return out;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class LocomotionReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override { game::resetSharedStatics(); }
+    void TearDown() override { game::resetSharedStatics(); }
+
+    app::RunOptions options(const std::string& tag) const {
+        app::RunOptions o;
+        o.headless = true;
+        o.scene = "locomotion";
+        o.frames = kFrames;
+        o.input = (fs::path(gameContentDir()) / "replays" / "locomotion.jsonl").string();
+        o.trace = (dir / (tag + "-trace.jsonl")).string();
+        o.store = (dir / (tag + "-store.json")).string();
+        o.watch = {"Lion"};
+        return o;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(LocomotionReplayTest, TheLionWalksSprintsTurnsSlidesAlongTheWallAndJumps) {
+    const app::RunOptions o = options("stepped");
+    std::string error;
+    auto runner = app::Runner::create(o, error);
+    ASSERT_TRUE(runner) << error;
+    Object* lion = runner->world().findPath("Lion");
+    ASSERT_NE(lion, nullptr);
+    const Vec3 start = lion->position();
+
+    std::vector<Vec3> at(kFrames + 1);
+    for (int f = 1; f <= kFrames; ++f) {
+        runner->step(f, o.dt);
+        at[f] = lion->position();
+        ASSERT_LE(at[f].z, kWallFace - kLionRadius + 1e-3f) << "the lion passed the wall in frame " << f;
+        ASSERT_NEAR(at[f].y, start.y, 1e-4f) << "frame " << f;
+    }
+    runner->finish();
+
+    // Backward from the dead zone at 0.75 units a second (frames 10 to 70), then forward at 1.5.
+    EXPECT_NEAR(at[69].z - at[10].z, -0.75f * 59.0f / 60.0f, 0.02f);
+    EXPECT_NEAR(at[159].z - at[100].z, 1.5f * 59.0f / 60.0f, 0.03f);
+    // The sprint, straight on: 4.5 units a second.
+    EXPECT_NEAR(at[193].z - at[170].z, 4.5f * 23.0f / 60.0f, 0.06f);
+    // Against the wall it keeps sliding sideways (east) at the sprint's share along the wall.
+    EXPECT_NEAR(at[280].z, kWallFace - kLionRadius, 0.03f);
+    EXPECT_NEAR(at[299].z, at[280].z, 1e-3f);
+    EXPECT_GT(at[299].x - at[280].x, 0.5f);
+    // Stopped: nothing moves it while the stick is free, jump included.
+    EXPECT_EQ(at[449], at[345]);
+    // Backing off from the wall.
+    EXPECT_LT(at[560].z, at[450].z - 0.5f);
+
+    const auto trace = traceLines(o.trace);
+    std::vector<std::string> clips, logs, sounds;
+    for (const auto& l : trace) {
+        if (l["event"] == "clip_played" && l["path"] == "Lion") clips.push_back(l["clip"]);
+        if (l["event"] == "log") logs.push_back(l["line"]);
+        if ((l["event"] == "activated" || l["event"] == "deactivated") &&
+            (l["path"] == "RunningSound" || l["path"] == "SprintEffect"))
+            sounds.push_back(l["event"].get<std::string>() + " " + l["path"].get<std::string>());
+    }
+    EXPECT_EQ(clips,
+              (std::vector<std::string>{"idle", "walk", "run", "walk", "idle", "Jump", "walk", "idle"}));
+    EXPECT_EQ(logs, (std::vector<std::string>{"JoystickTouch", "JoystickTouch"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"activated RunningSound", "activated SprintEffect",
+                                                "deactivated SprintEffect", "deactivated RunningSound",
+                                                "activated RunningSound", "deactivated RunningSound"}));
+
+    // The final line gives the watched pose: backed off and turned about 40 degrees left.
+    const Json& fin = trace.back();
+    ASSERT_EQ(fin["event"], "final");
+    const Json& pose = fin["watch"]["Lion"];
+    EXPECT_NEAR(pose["position"][0].get<float>(), -10.433f, 0.01f);
+    EXPECT_NEAR(pose["position"][1].get<float>(), 0.05f, 1e-3f);
+    EXPECT_NEAR(pose["position"][2].get<float>(), -7.222f, 0.01f);
+    EXPECT_NEAR(pose["rotation"][1].get<float>(), 359.274f, 0.05f);
+    EXPECT_EQ(fin["joystick.joyR"], false);
+}
+
+TEST_F(LocomotionReplayTest, TheWholeHeadlessRunGivesTheSameTraceAsTheSteppedOne) {
+    const app::RunOptions stepped = options("stepped"), whole = options("whole");
+    std::string error;
+    auto runner = app::Runner::create(stepped, error);
+    ASSERT_TRUE(runner) << error;
+    for (int f = 1; f <= kFrames; ++f) runner->step(f, stepped.dt);
+    runner->finish();
+    runner.reset();
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runHeadless(whole), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string a = readFile(stepped.trace), b = readFile(whole.trace);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace mc::test
