@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
+
 namespace mc::app {
 
 namespace {
@@ -40,9 +42,10 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
 
     const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
     const std::string listPath = (dir / "sounds.json").string();
-    std::ifstream in(listPath);
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (!in || list.is_discarded() || !list.is_object()) {
+    const auto listText = readContentFile(listPath);
+    const nlohmann::json list =
+        listText ? nlohmann::json::parse(listText.value(), nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+    if (!listText || list.is_discarded() || !list.is_object()) {
         std::fprintf(stderr, "morphcity: %s: no sound list; the game stays silent\n", listPath.c_str());
         return a;
     }
@@ -53,7 +56,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
                          listPath.c_str(), name.c_str());
             continue;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        const auto bytes = readContentFile(file);
+        Mix_Chunk* chunk = bytes ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1)
+                                 : nullptr;
         if (!chunk) {
             std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(),
                          Mix_GetError());

@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/ContentFile.h"
+
 namespace mc {
 namespace {
 
@@ -242,11 +244,9 @@ Result<Model> parseModel(const Json& json, const std::string& file) {
 }
 
 Result<Model> loadModel(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return DataError{path, "", "", "cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const Json json = Json::parse(ss.str(), nullptr, false);
+    auto text = readContentFile(path);
+    if (!text) return text.error();
+    const Json json = Json::parse(text.value(), nullptr, false);
     if (json.is_discarded()) return DataError{path, "", "", "is not valid JSON"};
     return parseModel(json, path);
 }

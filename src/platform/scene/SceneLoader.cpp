@@ -6,17 +6,16 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Reflection.h"
 
 namespace mc {
 
 Result<nlohmann::json> readJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return DataError{path, "", "", "cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
+    auto text = readContentFile(path);
+    if (!text) return text.error();
     try {
-        return nlohmann::json::parse(ss.str());
+        return nlohmann::json::parse(text.value());
     } catch (const nlohmann::json::parse_error& e) {
         return DataError{path, "", "", std::string("is not valid JSON: ") + e.what()};
     }

@@ -1,9 +1,8 @@
 #include "platform/services/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/ContentFile.h"
 
 namespace mc {
 
@@ -17,11 +16,9 @@ const std::string& Settings::address(Address a) const {
 }
 
 Result<Settings> Settings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return DataError{file.string(), "", "", "cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto text = readContentFile(file.string());
+    if (!text) return text.error();
+    nlohmann::json j = nlohmann::json::parse(text.value(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
     Settings s;
     const std::pair<const char*, std::string*> keys[] = {{"gameStorePage", &s.gameStorePage},
