@@ -9,15 +9,6 @@
 
 namespace mc::game {
 
-namespace {
-
-template <class C>
-C& part(const Ref<Object>& o) {
-    return need(need(o).get<C>());
-}
-
-}  // namespace
-
 void joystick::describe(ClassBuilder<joystick>& c) {
     c.field("player", &joystick::player)
         .field("player1", &joystick::player1)

@@ -28,16 +28,6 @@ void hide(Object& o) { o.setActive(false); }
 void show(const Ref<Object>& o) { show(need(o)); }
 void hide(const Ref<Object>& o) { hide(need(o)); }
 
-/// The component `C` on object `o`; ends the call quietly when either is missing.
-template <class C>
-C& part(Object& o) {
-    return need(o.get<C>());
-}
-template <class C>
-C& part(const Ref<Object>& o) {
-    return part<C>(need(o));
-}
-
 /// Where the transformation effect stands, from the body that is left (world units).
 constexpr Vec3 kEffectOffset{0.0f, 0.3f, -1.3f};
 /// How much higher than the body that is left the car appears.

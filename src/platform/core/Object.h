@@ -155,4 +155,14 @@ private:
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
+/// The component `C` on `o`; ends the current behaviour call quietly when either is missing.
+template <class C>
+C& part(Object& o) {
+    return need(o.get<C>());
+}
+template <class C>
+C& part(const Ref<Object>& o) {
+    return part<C>(need(o));
+}
+
 }  // namespace mc
