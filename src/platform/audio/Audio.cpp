@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/core/ContentFile.h"
 
 namespace mc {
 

@@ -11,16 +11,6 @@
 
 namespace mc {
 
-Result<nlohmann::json> readJsonFile(const std::string& path) {
-    auto text = readContentFile(path);
-    if (!text) return text.error();
-    try {
-        return nlohmann::json::parse(text.value());
-    } catch (const nlohmann::json::parse_error& e) {
-        return DataError{path, "", "", std::string("is not valid JSON: ") + e.what()};
-    }
-}
-
 namespace {
 
 // A layer of field values for one component, read in the context of one file.

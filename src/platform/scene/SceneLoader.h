@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Result.h"
 #include "platform/scene/StagedScene.h"
 
@@ -40,8 +41,5 @@ private:
     World& world_;
     std::string contentDir_;
 };
-
-/// Reads and parses a JSON file; errors name the file.
-Result<nlohmann::json> readJsonFile(const std::string& path);
 
 }  // namespace mc
