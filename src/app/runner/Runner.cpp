@@ -108,7 +108,9 @@ void Runner::finish() {
     if (!options_.watch.empty()) {
         nlohmann::json watch = nlohmann::json::object();
         for (const auto& path : options_.watch) {
+            // A path from a root first; a bare name is also the first active object of that name.
             Object* o = w.findPath(path);
+            if (!o && path.find('/') == std::string::npos) o = w.findObject(path);
             if (!o) {
                 watch[path] = nullptr;
                 continue;

@@ -172,16 +172,27 @@ void joystick::runup() {
 
 void joystick::JumpButtonClickListener() {
     speed = 5.0f;
-    need(controller1).setCenter(Vec3(0.0f, 2.0f, 0.0f));
+    jumpCentre(Vec3(0.0f, 2.0f, 0.0f));
     ClipPlayer& clips = part<ClipPlayer>(player1);
     clips.stopAll();
     clips.play(clips::Jump);
     startSequence("OnJumpAnimEnd_coRoutine");
 }
 
+void joystick::jumpCentre(Vec3 centre) {
+    // Raising the capsule alone would let gravity pull the body a unit into the street. The body
+    // rises by the same amount instead, so the capsule stays where it stood and the body is
+    // lifted over it for the jump, then comes back down when the centre returns.
+    CharacterMover& mover = need(controller1);
+    Object& body = mover.object();
+    const float rise = (centre.y - mover.center.y) * body.localScale().y;
+    body.translate(kUp * rise, Space::World);
+    mover.setCenter(centre);
+}
+
 Task joystick::OnJumpAnimEnd_coRoutine() {
     co_await Wait{part<ClipPlayer>(player1).length(clips::Jump)};
-    need(controller1).setCenter(Vec3(0.0f, 1.0f, 0.0f));
+    jumpCentre(Vec3(0.0f, 1.0f, 0.0f));
     co_await NextFrame{};
 }
 

@@ -22,6 +22,18 @@ void Audio::setPaused(bool paused) {
     if (backend_) backend_->setPaused(paused);
 }
 
+void Audio::setMuted(bool muted) {
+    if (muted_ == muted) return;
+    muted_ = muted;
+    world_.trace().emit(muted ? "audio_muted" : "audio_unmuted");
+    if (backend_) backend_->setMuted(muted);
+}
+
+void Audio::playInterfaceSound(const std::string& clip) {
+    if (clip.empty() || !backend_) return;
+    backend_->playThroughPause(clip, 1.0f);
+}
+
 float Audio::clipLength(const std::string& clip) const {
     auto it = lengths_.find(clip);
     return it == lengths_.end() ? 1.0f : it->second;

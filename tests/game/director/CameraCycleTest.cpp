@@ -73,7 +73,7 @@ TEST_F(CameraCycleTest, FromCounterThreeOnePressShowsEntryZeroAndHidesEntryThree
     director().Carcamcounter = 3;
     at(kLion + "/Cam0").setActive(false);
     at(kLion + "/Cam3").setActive(true);
-    click("Level/LionCanvas/Camera");
+    click("Level/Controls/LionControls/LionCanvas/Camera");
     EXPECT_EQ(director().Carcamcounter, 0);
     EXPECT_EQ(shown(set(kLion)), "1000");
 }
@@ -95,15 +95,15 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     gameSeconds(0.9);
     frames(1);
     ASSERT_TRUE(active(level::RobotCanvas));
-    click("Level/RobotCanvas/NormalControls/ShootOn");
+    click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
     EXPECT_TRUE(active("Level/Panels/swipeinstructions"));
     EXPECT_TRUE(active(kRobot + "/Shooter"));
-    EXPECT_TRUE(active("Level/Forms/RobotBody/Gun"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Gun"));
     EXPECT_FALSE(active(level::Gun2));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystickShooting"));
     EXPECT_FALSE(active("Level/Controls/RobotControls/RobotJoystick"));
-    EXPECT_FALSE(active("Level/RobotCanvas/NormalControls"));
-    EXPECT_TRUE(active("Level/RobotCanvas/ShootingControls"));
+    EXPECT_FALSE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/ShootingControls"));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(active("Level/Sounds/Sound" + std::to_string(i)));
     EXPECT_FALSE(active(level::Minimap));
     gameSeconds(0.1);
@@ -113,24 +113,24 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     EXPECT_EQ(store.getInt(game::keys::swipeControl), 1);
     EXPECT_FALSE(active("Level/Panels/swipeinstructions"));
 
-    click("Level/RobotCanvas/ShootingControls/ShootOff");
-    EXPECT_TRUE(active("Level/RobotCanvas/NormalControls"));
+    click("Level/Controls/RobotControls/RobotCanvas/ShootingControls/ShootOff");
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
     EXPECT_TRUE(active(level::Gun2));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystick"));
 
     // Once acknowledged, the instructions stay away, in later levels too.
-    click("Level/RobotCanvas/NormalControls/ShootOn");
+    click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
     EXPECT_FALSE(active("Level/Panels/swipeinstructions"));
 }
 
 TEST_F(CameraCycleTest, FlyingSwapsTheLionsJoysticksAndStopsItsMotor) {
-    click("Level/LionCanvas/Fly");
+    click("Level/Controls/LionControls/LionCanvas/Fly");
     EXPECT_FALSE(at(kLion).get<CharacterMotor>()->enabled());
     EXPECT_FALSE(active(level::LionJoystick));
     EXPECT_TRUE(active(level::Lionflyjoystick));
     EXPECT_TRUE(active(level::UniCornFlyMODE));
     EXPECT_FALSE(active(level::UnicornFlyOffMODE));
-    click("Level/LionCanvas/Land");
+    click("Level/Controls/LionControls/LionCanvas/Land");
     EXPECT_TRUE(at(kLion).get<CharacterMotor>()->enabled());
     EXPECT_TRUE(active(level::LionJoystick));
     EXPECT_FALSE(active(level::Lionflyjoystick));
