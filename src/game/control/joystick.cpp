@@ -172,7 +172,7 @@ void joystick::runup() {
 
 void joystick::JumpButtonClickListener() {
     speed = 5.0f;
-    jumpCentre(Vec3(0.0f, 2.0f, 0.0f));
+    jumpCentre(Vec3(0.0f, 0.0f, 0.0f));
     ClipPlayer& clips = part<ClipPlayer>(player1);
     clips.stopAll();
     clips.play(clips::Jump);
@@ -180,12 +180,13 @@ void joystick::JumpButtonClickListener() {
 }
 
 void joystick::jumpCentre(Vec3 centre) {
-    // Raising the capsule alone would let gravity pull the body a unit into the street. The body
-    // rises by the same amount instead, so the capsule stays where it stood and the body is
-    // lifted over it for the jump, then comes back down when the centre returns.
+    // The body rises over its capsule: the capsule moves down in the body by as much as the body
+    // moves up, so it stays on the street (gravity keeps pulling on it, not on the body) while the
+    // body is lifted a unit for the jump clip, and both come back together at its end. Raising
+    // the capsule in the body instead would let gravity pull the body a unit into the street.
     CharacterMover& mover = need(controller1);
     Object& body = mover.object();
-    const float rise = (centre.y - mover.center.y) * body.localScale().y;
+    const float rise = (mover.center.y - centre.y) * body.localScale().y;
     body.translate(kUp * rise, Space::World);
     mover.setCenter(centre);
 }

@@ -12,9 +12,10 @@
 namespace mc::test {
 namespace {
 
-const std::string kLion = "Level/Controls/LionControls/LionBody";
-const std::string kRobot = "Level/Controls/RobotControls/RobotBody";
-const std::string kCar = "Level/Controls/CarControls/CarBody";
+// The camera rigs of the three forms.
+const std::string kLion = "Level/Controls/LionControls/LionCameras";
+const std::string kRobot = "Level/Controls/RobotControls/RobotCameras";
+const std::string kCar = "Level/Controls/CarControls/CarCameras";
 
 class CameraCycleTest : public GameFixture {
 protected:
@@ -31,9 +32,9 @@ protected:
         for (const auto& c : cameras) s += active(c) ? '1' : '0';
         return s;
     }
-    static std::vector<std::string> set(const std::string& body, bool withShooting = false) {
+    static std::vector<std::string> set(const std::string& rig, bool withShooting = false) {
         std::vector<std::string> v;
-        for (int i = 0; i < 4; ++i) v.push_back(body + "/Cam" + std::to_string(i));
+        for (int i = 0; i < 4; ++i) v.push_back(rig + "/Cam" + std::to_string(i));
         if (withShooting) v.push_back(kRobot + "/ShootingCamera");
         return v;
     }
@@ -97,7 +98,7 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     ASSERT_TRUE(active(level::RobotCanvas));
     click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
     EXPECT_TRUE(active("Level/Panels/swipeinstructions"));
-    EXPECT_TRUE(active(kRobot + "/Shooter"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Shooter"));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Gun"));
     EXPECT_FALSE(active(level::Gun2));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystickShooting"));
@@ -125,13 +126,13 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
 
 TEST_F(CameraCycleTest, FlyingSwapsTheLionsJoysticksAndStopsItsMotor) {
     click("Level/Controls/LionControls/LionCanvas/Fly");
-    EXPECT_FALSE(at(kLion).get<CharacterMotor>()->enabled());
+    EXPECT_FALSE(at("Level/Controls/LionControls/LionBody").get<CharacterMotor>()->enabled());
     EXPECT_FALSE(active(level::LionJoystick));
     EXPECT_TRUE(active(level::Lionflyjoystick));
     EXPECT_TRUE(active(level::UniCornFlyMODE));
     EXPECT_FALSE(active(level::UnicornFlyOffMODE));
     click("Level/Controls/LionControls/LionCanvas/Land");
-    EXPECT_TRUE(at(kLion).get<CharacterMotor>()->enabled());
+    EXPECT_TRUE(at("Level/Controls/LionControls/LionBody").get<CharacterMotor>()->enabled());
     EXPECT_TRUE(active(level::LionJoystick));
     EXPECT_FALSE(active(level::Lionflyjoystick));
     EXPECT_FALSE(active(level::UniCornFlyMODE));

@@ -317,6 +317,20 @@ TEST_F(HeadlessRunTest, ASceneIsFoundByNameFirstThenByBuildIndex) {
     EXPECT_EQ(jsonLines(r.trace).back()["name"], "menu");
 }
 
+TEST_F(HeadlessRunTest, WatchTakesAPathOrTheNameOfTheFirstActiveObjectCalledSo) {
+    app::RunOptions o = options("2", 5, {});
+    o.watch = {"LionBody", "Level/Controls/LionControls/LionBody", "RobotBody", "Level/Controls/RobotControls/RobotBody",
+               "NoSuchThing"};
+    const Outcome r = runInProcess(o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json watch = jsonLines(r.trace).back()["watch"];
+    ASSERT_TRUE(watch["LionBody"].is_object()) << watch.dump();
+    EXPECT_EQ(watch["LionBody"], watch["Level/Controls/LionControls/LionBody"]);
+    EXPECT_TRUE(watch["RobotBody"].is_null()) << "by name only an active object is found";
+    EXPECT_TRUE(watch["Level/Controls/RobotControls/RobotBody"].is_object()) << "a path finds it hidden too";
+    EXPECT_TRUE(watch["NoSuchThing"].is_null());
+}
+
 // A run that must not start: the exit code and what stderr says.
 struct Refusal {
     std::vector<std::string> args;  // after --headless; "IN" stands for a bad input file
