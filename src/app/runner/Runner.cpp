@@ -5,6 +5,7 @@
 
 #include "game/Game.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Ui.h"
 #include "platform/view/Screenshots.h"
 
 namespace mc::app {
@@ -52,6 +53,8 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     if (r->trace_) {
         std::ostream* out = r->trace_;
         r->world_->trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
+        r->copies_ = std::make_unique<CopyTrace>(r->world_->trace());
+        r->world_->setObjectObserver(r->copies_.get());
     }
 
     SceneManager& scenes = r->world_->scenes();
@@ -78,7 +81,28 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
 }
 
 Runner::~Runner() {
+    // The world's own removals at its end are no part of the run.
+    if (world_) world_->setObjectObserver(nullptr);
     if (trace_) trace_->flush();
+}
+
+void CopyTrace::copied(Object& copy, const Object& source) { made_.push_back({&copy, source.path()}); }
+
+void CopyTrace::frameEnding() {
+    for (const Made& m : made_) {
+        Object* o = m.copy.get();
+        if (!o) continue;
+        live_.insert(o->id());
+        trace_.emit("created", {{"path", o->path()}, {"tag", o->tag()}, {"template", m.source}, {"id", o->id()}});
+    }
+    made_.clear();
+}
+
+void CopyTrace::removing(Object& object) {
+    // A copy removed before its frame ended (a scene change between frames) is traced as made first.
+    if (!made_.empty()) frameEnding();
+    if (live_.erase(object.id()) == 0) return;
+    trace_.emit("destroyed", {{"path", object.path()}, {"tag", object.tag()}, {"id", object.id()}});
 }
 
 void Runner::step(long long frame, float dt) {
@@ -118,7 +142,14 @@ void Runner::finish() {
             const Vec3 p = o->position();
             const Vec3 e = o->eulerAngles();
             auto r3 = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
-            watch[path] = {{"position", {r3(p.x), r3(p.y), r3(p.z)}}, {"rotation", {r3(e.x), r3(e.y), r3(e.z)}}};
+            nlohmann::json entry{{"position", {r3(p.x), r3(p.y), r3(p.z)}}, {"rotation", {r3(e.x), r3(e.y), r3(e.z)}}};
+            if (const auto* image = o->get<Image>()) {
+                const Color c = image->color;
+                entry["fill"] = r3(image->fillAmount());
+                entry["color"] = {r3(c.r), r3(c.g), r3(c.b), r3(c.a)};
+            }
+            if (const auto* text = o->get<Text>()) entry["text"] = text->text;
+            watch[path] = entry;
         }
         fin["watch"] = watch;
     }

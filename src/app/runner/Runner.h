@@ -4,6 +4,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
@@ -11,6 +14,25 @@
 #include "platform/store/Store.h"
 
 namespace mc::app {
+
+/// Traces the objects copied from templates while the game runs ("created", at the end of the
+/// frame that made them, with the place they then have) and their removal ("destroyed").
+class CopyTrace : public ObjectObserver {
+public:
+    explicit CopyTrace(Trace& trace) : trace_(trace) {}
+    void copied(Object& copy, const Object& source) override;
+    void frameEnding() override;
+    void removing(Object& object) override;
+
+private:
+    struct Made {
+        Ref<Object> copy;
+        std::string source;  // the template's path when it was copied
+    };
+    Trace& trace_;
+    std::vector<Made> made_;                    // copies not yet traced
+    std::unordered_set<unsigned long long> live_;  // creation numbers of the traced copies
+};
 
 /// One run of the game: the world, its store, the input file and the trace.
 class Runner {
@@ -37,6 +59,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<World> world_;
     std::optional<InputScript> input_;
+    std::unique_ptr<CopyTrace> copies_;
     std::ofstream traceFile_;
     std::ostream* trace_ = nullptr;
 };

@@ -367,6 +367,7 @@ Object& World::instantiate(const Object& source, Object* parent) {
         parent->children_.push_back(root);
     }
     adopt(std::move(staged.objects), staged.roots);
+    if (observer_) observer_->copied(*root, source);
     return *root;
 }
 
@@ -381,6 +382,7 @@ Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, O
     root->setPosition(position);
     root->setRotation(rotation);
     adopt(std::move(staged.objects), staged.roots);
+    if (observer_) observer_->copied(*root, source);
     return *root;
 }
 
@@ -412,6 +414,7 @@ void World::removeObject(Object& o) {
     o.destroyPending_ = true;
     // Children first leave with their parent.
     while (!o.children_.empty()) removeObject(*o.children_.back());
+    if (observer_) observer_->removing(o);
     if (o.activeInHierarchy_) {
         for (auto& c : o.components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopAllSequences(*b);
@@ -443,6 +446,7 @@ void World::removeObject(Object& o) {
 }
 
 void World::endOfFrame() {
+    if (observer_) observer_->frameEnding();
     // Destructions asked for during removal (from onDisable or onDestroy) run in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         // Empty for objects already removed with a parent earlier in the queue.

@@ -40,6 +40,20 @@ struct WorldSettings {
     int screenHeight = 720;
 };
 
+/// Hears the objects that the running game copies from templates and every object it removes
+/// (the headless runner's trace). Calls come from inside the frame; the observer must not create
+/// or remove objects.
+class ObjectObserver {
+public:
+    virtual ~ObjectObserver() = default;
+    /// `copy` was just made from `source` (the copy's pose and parent may still change this frame).
+    virtual void copied(Object& copy, const Object& source) = 0;
+    /// The frame's updates are over; its removals come next.
+    virtual void frameEnding() = 0;
+    /// `object` is about to be removed (its children were removed just before).
+    virtual void removing(Object& object) = 0;
+};
+
 /// The engine instance. One thread; not copyable.
 class World {
 public:
@@ -64,6 +78,8 @@ public:
     Object& instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent = nullptr);
     /// A deep copy of `source` under `parent` keeping its local pose.
     Object& instantiate(const Object& source, Object* parent = nullptr);
+    /// Sets the observer of copies and removals (borrowed; null: none).
+    void setObjectObserver(ObjectObserver* observer) { observer_ = observer; }
     /// Removes `object` (and its children) at the end of the frame, or `delay` seconds of game
     /// clock later.
     void destroy(Object& object, float delay = 0.0f);
@@ -225,6 +241,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
     unsigned long long lastObjectId_ = 0;
+    ObjectObserver* observer_ = nullptr;
     bool quitRequested_ = false;
     bool inFrame_ = false;
 };
