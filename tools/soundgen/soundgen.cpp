@@ -259,6 +259,26 @@ Samples throwing() {
     return s;
 }
 
+// A missile leaving its launcher: a hissing burst that rises and fades as it flies off.
+Samples missile() {
+    const double length = 0.9;
+    Samples s(static_cast<std::size_t>(samplesFor(length)), 0.0);
+    Noise noise(71);
+    BandPass hiss;
+    LowPass roarOfIt;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(static_cast<int>(i));
+        const double x = t / length;
+        const double gain = envelope(t, 0.02, 0.25, length) * (1.0 - 0.6 * x);
+        const double jet = hiss.step(noise.next(), 900.0 + 2400.0 * x, 2.0);
+        const double rumble = roarOfIt.step(noise.next(), 250.0) * 3.0 * decay(t, 0.3);
+        s[i] = (jet + rumble) * gain;
+    }
+    fadeEnds(s);
+    normalise(s);
+    return s;
+}
+
 Samples hit() {
     Samples s(static_cast<std::size_t>(samplesFor(0.25)), 0.0);
     Noise noise(67);
@@ -419,6 +439,7 @@ int main(int argc, char** argv) {
         {"transform", false, transform},
         {"engine", true, engine},
         {"wind", true, wind},
+        {"missile", false, missile},
     };
     std::ostringstream index;
     index << "{\n";
