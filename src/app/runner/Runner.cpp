@@ -141,7 +141,7 @@ void Runner::finish() {
             }
             const Vec3 p = o->position();
             const Vec3 e = o->eulerAngles();
-            auto r3 = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+            auto r3 = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
             nlohmann::json entry{{"position", {r3(p.x), r3(p.y), r3(p.z)}}, {"rotation", {r3(e.x), r3(e.y), r3(e.z)}}};
             if (const auto* image = o->get<Image>()) {
                 const Color c = image->color;
