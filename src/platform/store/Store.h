@@ -51,11 +51,13 @@ public:
     /// Stores `value` under `key` (replacing an int there) and saves at once; refuses a non-finite one.
     void setFloat(std::string_view key, float value);
 
-    /// Makes sure the file holds the current values (retries a failed save); true when it does.
+    /// Makes sure the file holds the current values (retries a failed save); true when it does,
+    /// never for a held store.
     bool flush();
     /// True when the file holds the current values (always for an in-memory store).
     bool isSaved() const { return !dirty_; }
-    /// True when the file could not be read: it is never written over, and values stay in memory.
+    /// True when the file could not be read, or was damaged and could not be moved aside: it is
+    /// never written over, and this run's values stay in memory.
     bool isHeld() const { return held_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
