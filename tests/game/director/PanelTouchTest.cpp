@@ -14,11 +14,11 @@
 namespace mc::test {
 namespace {
 
-constexpr const char* kToRobot = "Level/LionCanvas/ToRobot";
-constexpr const char* kToCar = "Level/LionCanvas/ToCar";
-constexpr const char* kRoar = "Level/LionCanvas/Roar";
-constexpr const char* kRoar2 = "Level/LionCanvas/Roar2";
-constexpr const char* kRobotToLion = "Level/RobotCanvas/ToLion";
+constexpr const char* kToRobot = "Level/Controls/LionControls/LionCanvas/ToRobot";
+constexpr const char* kToCar = "Level/Controls/LionControls/LionCanvas/ToCar";
+constexpr const char* kRoar = "Level/Controls/LionControls/LionCanvas/Roar";
+constexpr const char* kRoar2 = "Level/Controls/LionControls/LionCanvas/Roar2";
+constexpr const char* kRobotToLion = "Level/Controls/RobotControls/RobotCanvas/ToLion";
 constexpr const char* kRobotTip = "Level/Panels/RobotControlInstruction";
 constexpr const char* kRobotTipContinue = "Level/Panels/RobotControlInstruction/Continue";
 
