@@ -18,6 +18,11 @@ void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
 
 CharacterMover::CharacterMover() { center = Vec3(0.0f, 1.0f, 0.0f); }
 
+CharacterMover::~CharacterMover() {
+    // Before the collider's own destructor, which no longer knows it was a mover.
+    if (listedBy_) listedBy_->forget(*this);
+}
+
 MoveResult CharacterMover::move(Vec3 displacement) {
     PhysicsSystem* s = world().system<PhysicsSystem>();
     if (!s) {

@@ -9,6 +9,7 @@
 
 namespace mc {
 
+class PhysicsSystem;
 class RigidBody;
 
 /// A shape on a scene object. Without a `RigidBody` on the object it is a static body placed at
@@ -42,8 +43,13 @@ protected:
     void onDisable() override;
     void onDestroy() override;
 
+public:
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~Collider() override;
+
 private:
     friend class PhysicsSystem;
+    friend class CharacterMover;
     BodyId body_;                  ///< its own body (none while it is a shape of a rigid body)
     RigidBody* rigid_ = nullptr;   ///< the rigid body on its object, as last looked up
     std::uint64_t key_ = 0;        ///< names its body in contacts; 0 while it has none
@@ -55,8 +61,8 @@ private:
     std::uint32_t syncedLayer_ = 0;
     std::uint32_t syncedMask_ = kAllLayers;
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
-    std::size_t listIndex_ = 0;    ///< its place in the physics system's list
-    bool listed_ = false;
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
+    std::size_t listIndex_ = 0;    ///< its place in that system's list
 };
 
 }  // namespace mc

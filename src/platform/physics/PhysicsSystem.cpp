@@ -42,7 +42,18 @@ bool isMover(const Collider& c) { return dynamic_cast<const CharacterMover*>(&c)
 PhysicsSystem::PhysicsSystem()
     : world_(std::make_unique<PhysicsWorld>()), particles_(std::make_unique<ParticleSimulation>()) {}
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+    // Components that outlive the system must not call back into it.
+    auto unlist = [](auto& list) {
+        for (auto* item : list)
+            if (item) item->listedBy_ = nullptr;
+    };
+    unlist(colliders_);
+    unlist(bodies_);
+    unlist(movers_);
+    unlist(motors_);
+    unlist(systems_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The step
@@ -353,17 +364,25 @@ void PhysicsSystem::release(Collider& c) {
         if (o && o->collider.get() == &c) keepLikeness(c.rigid_->key_, c);
     }
     if (auto* m = dynamic_cast<CharacterMover*>(&c)) {
-        if (m->key_) {
-            retire(m->key_);
-            world_->destroyMover(m->mover_);
-            m->key_ = 0;
-            m->mover_ = {};
-        }
-        delist(movers_, *m);
+        forget(*m);
         return;
     }
+    forget(c);
+}
+
+void PhysicsSystem::forget(Collider& c) {
     if (c.key_) dropBody(c);
     delist(colliders_, c);
+}
+
+void PhysicsSystem::forget(CharacterMover& m) {
+    if (m.key_) {
+        retire(m.key_);
+        world_->destroyMover(m.mover_);
+        m.key_ = 0;
+        m.mover_ = {};
+    }
+    delist(movers_, m);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -465,8 +484,13 @@ void PhysicsSystem::makeBody(RigidBody& b) {
 }
 
 void PhysicsSystem::release(RigidBody& b) {
-    if (b.key_) {
+    if (b.key_)
         if (Collider* named = receiverOf(b.key_)) keepLikeness(b.key_, *named);
+    forget(b);
+}
+
+void PhysicsSystem::forget(RigidBody& b) {
+    if (b.key_) {
         retire(b.key_);
         world_->destroyBody(b.body_);
         b.key_ = 0;
@@ -588,16 +612,16 @@ void PhysicsSystem::release(ParticleSystem& p) {
 
 template <class T>
 void PhysicsSystem::enlist(std::vector<T*>& list, T& item) {
-    if (item.listed_) return;
-    item.listed_ = true;
+    if (item.listedBy_) return;
+    item.listedBy_ = this;
     item.listIndex_ = list.size();
     list.push_back(&item);
 }
 
 template <class T>
 void PhysicsSystem::delist(std::vector<T*>& list, T& item) {
-    if (!item.listed_) return;
-    item.listed_ = false;
+    if (!item.listedBy_) return;
+    item.listedBy_ = nullptr;
     list[item.listIndex_] = nullptr;
     listsHaveGaps_ = true;
 }

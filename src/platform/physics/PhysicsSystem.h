@@ -69,6 +69,13 @@ public:
     void release(RigidBody& body);
     /// Forgets a motor that is going away.
     void release(CharacterMotor& motor);
+    /// Removes the body of a collider that is being deleted without having been destroyed in the
+    /// scene (its object never became active), and stops listing it.
+    void forget(Collider& collider);
+    /// The same for a rigid body.
+    void forget(RigidBody& body);
+    /// The same for a character mover.
+    void forget(CharacterMover& mover);
     /// Removes the emitter of a particle system that is going away.
     void release(ParticleSystem& system);
     /// Moves a mover's object by `displacement` through the world (see `CharacterMover::move`).

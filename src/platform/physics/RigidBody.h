@@ -11,6 +11,7 @@
 namespace mc {
 
 class Collider;
+class PhysicsSystem;
 
 /// Makes its object a moving body whose shapes are the object's solid colliders. A dynamic body
 /// writes its pose back to the object after every physics step (code that moves the object
@@ -18,6 +19,8 @@ class Collider;
 class RigidBody : public Component {
 public:
     static void describe(ClassBuilder<RigidBody>& c);
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~RigidBody() override;
 
     float mass = 1.0f;            ///< kilograms, > 0
     bool isKinematic = false;     ///< moved only with its object; ignores forces and gravity
@@ -58,8 +61,8 @@ private:
     std::uint32_t syncedLayer_ = 0;
     std::uint32_t syncedMask_ = kAllLayers;
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
     std::size_t listIndex_ = 0;
-    bool listed_ = false;
 };
 
 }  // namespace mc

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
+#include "platform/scene/SceneManager.h"
 
 namespace mc {
 namespace {
@@ -152,6 +153,63 @@ TEST_F(SceneBodiesTest, ARigidBodyAddedLaterTakesOverItsObjectsColliders) {
     EXPECT_NEAR(crate.position().y, 0.5f, 0.02f);
     EXPECT_EQ(physics().overlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.2f).size(), 1u);  // no static copy left
 }
+
+// Code may switch the physics components of an object that has never been active (a form whose
+// control set was never shown); they are listed then and must leave with their object however it
+// goes: destroyed in a frame or with the scene. The sanitized build sees any dangling entry.
+struct NeverActiveCase {
+    const char* name;
+    bool activateFirst;  // shown once, then hidden again before it goes
+    bool withScene;      // goes with a scene change instead of being destroyed
+};
+
+void PrintTo(const NeverActiveCase& c, std::ostream* os) { *os << c.name; }
+
+class NeverActiveTest : public SceneBodiesTest, public ::testing::WithParamInterface<NeverActiveCase> {};
+
+TEST_P(NeverActiveTest, ComponentsSwitchedByCodeLeaveWithTheirObject) {
+    const NeverActiveCase c = GetParam();
+    ASSERT_TRUE(world.scenes().loadList().ok());
+    floor();
+    Object& set = object("ControlSet");
+    set.setActive(false);
+    Object& car = world.createObject("Car", &set);
+    car.add<BoxCollider>();
+    RigidBody& body = car.add<RigidBody>();
+    Object& walker = world.createObject("Walker", &set);
+    CharacterMover& mover = walker.add<CharacterMover>();
+    walker.add<ParticleSystem>();
+    body.setKinematic(true);
+    mover.setCenter(Vec3(0.0f, 1.5f, 0.0f));
+    mover.move(Vec3(0.5f, 0.0f, 0.0f));
+    steps(2);
+    if (c.activateFirst) {
+        set.setActive(true);
+        steps(2);
+        set.setActive(false);
+        steps(1);
+    }
+    body.setKinematic(false);
+    if (c.withScene) {
+        ASSERT_TRUE(world.scenes().loadNow("alpha").ok());
+    } else {
+        world.destroy(set);
+        steps(1);
+    }
+    steps(3);
+    if (!c.withScene) {
+        EXPECT_EQ(physics().overlapSphere(Vec3(0.0f, 0.5f, 0.0f), 3.0f).size(), 1u);  // the floor
+    }
+    ASSERT_TRUE(world.scenes().loadNow("alpha").ok());
+    steps(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NeverActiveTest,
+                         ::testing::Values(NeverActiveCase{"DestroyedNeverShown", false, false},
+                                           NeverActiveCase{"SceneChangeNeverShown", false, true},
+                                           NeverActiveCase{"DestroyedAfterShowing", true, false},
+                                           NeverActiveCase{"SceneChangeAfterShowing", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneBodiesTest, TheSameScriptedSceneTwiceGivesTheSameTrace) {
     auto run = [](std::vector<float>& out) {
