@@ -105,6 +105,9 @@ private:
     void makeBody(Collider& collider, bool follower);
     void dropBody(Collider& collider);
     void makeBody(RigidBody& body);
+    void dropBody(RigidBody& body);
+    void gatherParts(RigidBody& body);
+    void detach(Collider& collider);
     void compactLists();
     void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
     void handOutContacts(World& world);
@@ -129,6 +132,7 @@ private:
     std::vector<CharacterMotor*> motors_;
     std::vector<ParticleSystem*> systems_;
     bool listsHaveGaps_ = false;
+    std::vector<ShapeSettings> shapeScratch_;  ///< a rigid body's shapes, built each step
 };
 
 }  // namespace mc

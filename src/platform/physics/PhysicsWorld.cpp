@@ -134,7 +134,11 @@ bool isDynamic(const BodyRecord& b) { return !b.kinematic && b.mass > 0.0f; }
 
 /// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
 void applySweep(BodyRecord& b) {
-    if (!b.continuousCollision) return;
+    if (!b.continuousCollision) {
+        b.rigid->setCcdMotionThreshold(0.0f);
+        b.rigid->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
     b.rigid->setCcdMotionThreshold(0.5f * b.smallestSize);
     b.rigid->setCcdSweptSphereRadius(0.8f * b.smallestSize);
 }
@@ -171,12 +175,12 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(sett
 
 PhysicsWorld::~PhysicsWorld() {
     // The Bullet world still refers to every object it holds: take them out before they go.
-    for (auto& body : bodies_) {
-        if (body && body->inWorld) removeFromWorld(*body);
-    }
-    for (auto& mover : movers_) {
-        if (mover && mover->inWorld) removeFromWorld(*mover);
-    }
+    bodies_.forEach([this](BodyRecord& body) {
+        if (body.inWorld) removeFromWorld(body);
+    });
+    movers_.forEach([this](MoverRecord& mover) {
+        if (mover.inWorld) removeFromWorld(mover);
+    });
 }
 
 void PhysicsWorld::step(float dt) {
@@ -200,7 +204,7 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
     if (shapes.empty()) {
         b.centreOfMass = glm::vec3(0.0f);
         b.shapes.push_back(std::make_unique<btEmptyShape>());
-    } else if (shapes.size() == 1) {
+    } else if (shapes.size() == 1 && shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
         b.centreOfMass = shapes[0].centre;
         b.shapes.push_back(makeShape(shapes[0]));
     } else {
@@ -215,7 +219,7 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
         auto compound = std::make_unique<btCompoundShape>();
         for (const ShapeSettings& s : shapes) {
             b.shapes.push_back(makeShape(s));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(s.centre - b.centreOfMass)),
+            compound->addChildShape(phys::toBt(s.centre - b.centreOfMass, s.rotation),
                                     b.shapes.back().get());
         }
         b.shapes.push_back(std::move(compound));
@@ -256,16 +260,8 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     }
     applySweep(b);
 
-    std::uint32_t slot;
-    if (!freeBodies_.empty()) {
-        slot = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(bodies_.size());
-        bodies_.emplace_back();
-        bodyGenerations_.push_back(0);
-    }
-    const BodyId id{slot, ++bodyGenerations_[slot]};
+    const auto slot = bodies_.add(std::move(body));
+    const BodyId id{slot.index, slot.generation};
     b.collider.id = id;
     b.collider.serial = nextSerial_++;
     b.collider.user = settings.user;
@@ -277,7 +273,6 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
 
     applyMotion(b);
     if (isDynamic(b)) b.rigid->setLinearVelocity(toBt(settings.linearVelocity));
-    bodies_[slot] = std::move(body);
     if (b.collider.enabled) addToWorld(b);
     return id;
 }
@@ -307,8 +302,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     assert(b);
     if (!b) return;
     if (b->inWorld) removeFromWorld(*b);
-    bodies_[id.index].reset();
-    freeBodies_.push_back(id.index);
+    bodies_.remove(id.index);
 }
 
 bool PhysicsWorld::isValid(BodyId id) const { return find(id) != nullptr; }
@@ -427,6 +421,14 @@ void PhysicsWorld::setFreezeRotation(BodyId id, bool frozen) {
 
 bool PhysicsWorld::rotationFrozen(BodyId id) const { return need(id).freezeRotation; }
 
+void PhysicsWorld::setContinuousCollision(BodyId id, bool on) {
+    BodyRecord& b = need(id);
+    b.continuousCollision = on;
+    applySweep(b);
+}
+
+bool PhysicsWorld::continuousCollision(BodyId id) const { return need(id).continuousCollision; }
+
 float PhysicsWorld::mass(BodyId id) const { return need(id).mass; }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
@@ -542,11 +544,7 @@ void PhysicsWorld::removeFromWorld(BodyRecord& b) {
     b.inWorld = false;
 }
 
-BodyRecord* PhysicsWorld::find(BodyId id) const {
-    if (id.generation == 0 || id.index >= bodies_.size()) return nullptr;
-    BodyRecord* b = bodies_[id.index].get();
-    return b && bodyGenerations_[id.index] == id.generation ? b : nullptr;
-}
+BodyRecord* PhysicsWorld::find(BodyId id) const { return bodies_.find(id.index, id.generation); }
 
 BodyRecord& PhysicsWorld::need(BodyId id) const {
     BodyRecord* b = find(id);
@@ -575,16 +573,8 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.probe->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     rebuildMoverShapes(m);
 
-    std::uint32_t slot;
-    if (!freeMovers_.empty()) {
-        slot = freeMovers_.back();
-        freeMovers_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(movers_.size());
-        movers_.emplace_back();
-        moverGenerations_.push_back(0);
-    }
-    const MoverId id{slot, ++moverGenerations_[slot]};
+    const auto slot = movers_.add(std::move(mover));
+    const MoverId id{slot.index, slot.generation};
     m.collider.id = id;
     m.collider.serial = nextSerial_++;
     m.collider.user = settings.user;
@@ -593,7 +583,6 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.collider.mask = settings.mask;
     m.collider.group = settings.group;
     placeMover(m);
-    movers_[slot] = std::move(mover);
     if (m.collider.enabled) addToWorld(m);
     return id;
 }
@@ -603,8 +592,7 @@ void PhysicsWorld::destroyMover(MoverId id) {
     assert(m);
     if (!m) return;
     if (m->inWorld) removeFromWorld(*m);
-    movers_[id.index].reset();
-    freeMovers_.push_back(id.index);
+    movers_.remove(id.index);
 }
 
 bool PhysicsWorld::isValid(MoverId id) const { return find(id) != nullptr; }
@@ -727,11 +715,7 @@ void PhysicsWorld::removeFromWorld(MoverRecord& m) {
     m.inWorld = false;
 }
 
-MoverRecord* PhysicsWorld::find(MoverId id) const {
-    if (id.generation == 0 || id.index >= movers_.size()) return nullptr;
-    MoverRecord* m = movers_[id.index].get();
-    return m && moverGenerations_[id.index] == id.generation ? m : nullptr;
-}
+MoverRecord* PhysicsWorld::find(MoverId id) const { return movers_.find(id.index, id.generation); }
 
 MoverRecord& PhysicsWorld::need(MoverId id) const {
     MoverRecord* m = find(id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/SlotPool.h"
 
 class btBroadphaseInterface;
 class btCollisionObject;
@@ -102,6 +103,10 @@ public:
     void setFreezeRotation(BodyId id, bool frozen);
     /// True while the body's rotation is frozen.
     bool rotationFrozen(BodyId id) const;
+    /// Lets a fast dynamic body sweep each step so that it does not pass solids, or stops it.
+    void setContinuousCollision(BodyId id, bool on);
+    /// True while the body sweeps each step.
+    bool continuousCollision(BodyId id) const;
     /// Replaces the body's shapes (none: it touches nothing), keeping its origin's pose and velocity.
     void setShapes(BodyId id, const std::vector<ShapeSettings>& shapes);
     /// Mass in kilograms (0 for a static body).
@@ -218,12 +223,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<phys::ContactTracker> contacts_;
 
-    std::vector<std::unique_ptr<phys::BodyRecord>> bodies_;  ///< by slot; null when free
-    std::vector<std::uint32_t> bodyGenerations_;             ///< by slot, kept after destruction
-    std::vector<std::uint32_t> freeBodies_;
-    std::vector<std::unique_ptr<phys::MoverRecord>> movers_;
-    std::vector<std::uint32_t> moverGenerations_;
-    std::vector<std::uint32_t> freeMovers_;
+    phys::SlotPool<phys::BodyRecord> bodies_;
+    phys::SlotPool<phys::MoverRecord> movers_;
     std::uint64_t nextSerial_ = 1;
     std::vector<ContactEvent> events_;
 };

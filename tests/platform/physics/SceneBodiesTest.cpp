@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+#include <string>
+
 #include "PhysicsSceneFixture.h"
 #include "platform/scene/SceneManager.h"
 
@@ -152,6 +156,103 @@ TEST_F(SceneBodiesTest, ARigidBodyAddedLaterTakesOverItsObjectsColliders) {
     steps(150);
     EXPECT_NEAR(crate.position().y, 0.5f, 0.02f);
     EXPECT_EQ(physics().overlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.2f).size(), 1u);  // no static copy left
+}
+
+// A crate whose box collider sits on a child object (or deeper): the collider is a shape of the
+// crate's body, so the crate rests on the ground where its shape touches it, without sinking into
+// itself or drifting.
+struct ChildShapeCase {
+    const char* name;
+    Vec3 crateScale;
+    Vec3 holderPosition;  // an object between the crate and the box; zero: the box is a direct child
+    Vec3 boxPosition;     // local to its parent
+    Vec3 boxEuler;        // degrees, local
+    Vec3 boxSize;
+    float restingY;       // where the crate's origin comes to rest
+};
+
+void PrintTo(const ChildShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildShapeTest : public SceneBodiesTest, public ::testing::WithParamInterface<ChildShapeCase> {};
+
+TEST_P(ChildShapeTest, ACrateWithAChildColliderRestsOnTheGround) {
+    const ChildShapeCase c = GetParam();
+    floor();
+    Object& crate = object("Crate", Vec3(1.0f, 4.0f, -1.0f));
+    crate.setLocalScale(c.crateScale);
+    RigidBody& body = crate.add<RigidBody>();
+    Object* parent = &crate;
+    if (c.holderPosition != Vec3(0.0f)) {
+        parent = &world.createObject("Holder", &crate);
+        parent->setLocalPosition(c.holderPosition);
+    }
+    Object& box = world.createObject("Box", parent);
+    box.setLocalPosition(c.boxPosition);
+    box.setLocalEulerAngles(c.boxEuler);
+    box.add<BoxCollider>().size = c.boxSize;
+    steps(300);
+    const Vec3 p = crate.position();
+    EXPECT_NEAR(p.y, c.restingY, 0.03f);
+    EXPECT_NEAR(p.x, 1.0f, 0.01f);
+    EXPECT_NEAR(p.z, -1.0f, 0.01f);
+    EXPECT_GT(std::abs(crate.rotation().w), 0.99999f) << "the crate turned";
+    EXPECT_LT(glm::length(body.velocity()), 0.05f);
+    // The child's collider is found as the crate's, and no static copy of it is left behind.
+    const auto found = physics().overlapSphere(box.position(), 0.1f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], box.get<Collider>());
+    EXPECT_TRUE(physics().overlapSphere(Vec3(1.0f, 4.0f, -1.0f), 0.1f).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ChildShapeTest,
+    ::testing::Values(ChildShapeCase{"CentredChild", Vec3(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(0.0f), Vec3(1.0f), 0.5f},
+                      ChildShapeCase{"RaisedChild", Vec3(1.0f), Vec3(0.0f), Vec3(0.0f, 0.5f, 0.0f), Vec3(0.0f),
+                                     Vec3(1.0f), 0.0f},
+                      ChildShapeCase{"TurnedChild", Vec3(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f),
+                                     Vec3(0.6f, 2.0f, 1.0f), 0.3f},
+                      ChildShapeCase{"ScaledCrate", Vec3(2.0f), Vec3(0.0f), Vec3(0.0f, 0.25f, 0.0f), Vec3(0.0f),
+                                     Vec3(1.0f), 0.5f},
+                      ChildShapeCase{"Grandchild", Vec3(1.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f),
+                                     Vec3(0.0f), Vec3(1.0f), 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneBodiesTest, ARigidBodyBelowAnotherIsABodyOfItsOwn) {
+    floor();
+    Object& crate = object("Crate", Vec3(0.0f, 0.5f, 0.0f));
+    crate.add<BoxCollider>();
+    crate.add<RigidBody>();
+    Object& lid = world.createObject("Lid", &crate);
+    lid.setLocalPosition(Vec3(0.0f, 3.0f, 0.0f));
+    Object& plank = world.createObject("Plank", &lid);
+    plank.add<BoxCollider>().size = Vec3(1.0f, 0.2f, 1.0f);
+    lid.add<RigidBody>();
+    steps(250);
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.03f);
+    // The lid and its plank fell on their own and lie on top of the crate.
+    EXPECT_NEAR(lid.position().y, 1.1f, 0.03f);
+}
+
+TEST_F(SceneBodiesTest, ContinuousCollisionSetRightAfterTheBodyIsAddedHolds) {
+    Object& wall = object("Wall", Vec3(0.0f, 0.0f, 5.0f));
+    wall.setLocalScale(Vec3(10.0f, 10.0f, 0.1f));
+    wall.add<BoxCollider>();
+    Object& shell = object("Shell", Vec3(0.0f, 0.0f, 0.0f));
+    shell.add<SphereCollider>().radius = 0.05f;
+    RigidBody& body = shell.add<RigidBody>();
+    body.useGravity = false;
+    body.continuousCollision = true;
+    steps(1);
+    body.setVelocity(Vec3(0.0f, 0.0f, 300.0f));  // 6 units a step, the wall is 0.1 thick
+    steps(5);
+    EXPECT_LT(shell.position().z, 5.0f);
+
+    body.continuousCollision = false;  // and off again: it passes
+    shell.setPosition(Vec3(0.0f));
+    steps(1);
+    body.setVelocity(Vec3(0.0f, 0.0f, 300.0f));
+    steps(5);
+    EXPECT_GT(shell.position().z, 5.0f);
 }
 
 // Code may switch the physics components of an object that has never been active (a form whose
