@@ -68,6 +68,51 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<const ColliderRecord*> found;
 };
 
+/// Every trigger a fast body's sweep meets (once each), for the triggers it may touch.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        const btCollisionObject* object = nullptr;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};  ///< from the body towards the trigger
+    };
+
+    explicit TriggerSweep(const ColliderRecord& self) : self_(self) {
+        m_collisionFilterGroup = phys::filterGroup(self.layer);
+        m_collisionFilterMask = phys::filterMask(self.mask);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const ColliderRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return record && record->trigger && record->enabled && phys::mayTouch(self_, *record);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        for (const Hit& h : hits)
+            if (h.object == object) return 1.0f;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const float length = normal.length();
+        hits.push_back({object, toGlm(result.m_hitPointLocal),
+                        length > 0.0f ? -toGlm(normal) / length : glm::vec3(0.0f, 1.0f, 0.0f)});
+        return 1.0f;  // keep sweeping: every trigger on the way counts
+    }
+
+    const ColliderRecord& self_;
+    std::vector<Hit> hits;
+};
+
+/// Whether two objects overlap where they stand.
+struct EndOverlap : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) touching = true;
+        return 0;
+    }
+    bool touching = false;
+};
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool includeTriggers)
         : ClosestRayResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {
@@ -186,14 +231,65 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::step(float dt) {
     assert(dt > 0.0f);
     if (!(dt > 0.0f)) return;
+    // Where each body that may travel further than its size in this step sets out from.
+    fastStarts_.clear();
+    const float fall = glm::length(gravity_) * dt;
+    const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const ColliderRecord* record = recordOf(moving[i]);
+        BodyRecord* b = record ? find(record->id.body()) : nullptr;
+        if (!b || b->collider.trigger || !b->collider.hasShape || !isDynamic(*b)) continue;
+        if ((b->rigid->getLinearVelocity().length() + fall) * dt > b->smallestSize)
+            fastStarts_.push_back({b->collider.id.body(), toGlm(b->rigid->getWorldTransform().getOrigin()),
+                                   toGlm(b->rigid->getWorldTransform().getRotation())});
+    }
     world_->stepSimulation(dt, 0);
+    crossings_.clear();
+    for (const FastStart& start : fastStarts_)
+        if (BodyRecord* b = find(start.body)) sweepTriggers(*b, start);
     contacts_->update(
         *dispatcher_,
         [this](const BodyOrMover& collider) {
             const ColliderRecord* record = find(collider);
             return !record || !record->enabled || !record->hasShape;
         },
-        events_);
+        crossings_, events_);
+}
+
+void PhysicsWorld::sweepTriggers(BodyRecord& b, const FastStart& start) {
+    const btTransform from = phys::toBt(start.position, start.rotation);
+    const btTransform& to = b.rigid->getWorldTransform();
+    // A body that moved no more than its size overlapped every point of its path at the start
+    // or the end of the step, where the manifolds see it.
+    if ((to.getOrigin() - from.getOrigin()).length() <= b.smallestSize) return;
+    TriggerSweep sweep(b.collider);
+    auto sweepShape = [&](const btConvexShape& shape, const btTransform& local) {
+        world_->convexSweepTest(&shape, from * local, to * local, sweep);
+    };
+    if (b.shape->isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(*b.shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->isConvex())
+                sweepShape(static_cast<const btConvexShape&>(*compound.getChildShape(i)), compound.getChildTransform(i));
+    } else if (b.shape->isConvex()) {
+        sweepShape(static_cast<const btConvexShape&>(*b.shape), btTransform::getIdentity());
+    }
+    for (const TriggerSweep::Hit& hit : sweep.hits) {
+        // Still inside at the end of the step: the next step's manifolds begin that contact.
+        EndOverlap overlap;
+        // Bullet takes the objects as non-const and changes neither.
+        world_->contactPairTest(b.rigid.get(), const_cast<btCollisionObject*>(hit.object), overlap);
+        if (overlap.touching) continue;
+        const ColliderRecord& trigger = *recordOf(hit.object);
+        phys::Crossing crossing;
+        crossing.trigger = ContactSide{trigger.id, trigger.user, false};
+        crossing.body = ContactSide{b.collider.id, b.collider.user, false};
+        crossing.triggerSerial = trigger.serial;
+        crossing.bodySerial = b.collider.serial;
+        crossing.point = hit.point;
+        crossing.normal = hit.normal;
+        crossings_.push_back(crossing);
+    }
 }
 
 // ---- bodies ----

@@ -26,6 +26,7 @@ struct BodyRecord;
 struct MoverRecord;
 struct ColliderRecord;
 class ContactTracker;
+struct Crossing;
 }  // namespace phys
 
 /// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
@@ -214,6 +215,14 @@ private:
     void placeMover(phys::MoverRecord& mover);
     std::optional<QueryHit> hitOf(const btCollisionObject* object, glm::vec3 point, glm::vec3 normal, float fraction) const;
 
+    /// A body that may pass a trigger unseen in the coming step, and where its centre of mass starts.
+    struct FastStart {
+        BodyId body;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void sweepTriggers(phys::BodyRecord& body, const FastStart& start);
+
     glm::vec3 gravity_;
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -227,6 +236,8 @@ private:
     phys::SlotPool<phys::MoverRecord> movers_;
     std::uint64_t nextSerial_ = 1;
     std::vector<ContactEvent> events_;
+    std::vector<FastStart> fastStarts_;
+    std::vector<phys::Crossing> crossings_;
 };
 
 }  // namespace mc
