@@ -36,6 +36,7 @@ private:
     MoverId mover_;
     Vec3 syncedScale_{1.0f};
     float syncedSlope_ = 45.0f;
+    Vec3 safePosition_{0.0f};  ///< where it last stood on the ground (or was made)
     bool grounded_ = false;
 };
 

@@ -119,12 +119,14 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
         CharacterMotor* m = motors_[i];
         if (m && m->active_) world.guarded([&] { m->step(dt); }, m->typeName());
     }
+    const std::optional<float> limit = fallLimit();
+    catchFallenMovers(limit);
 
     // Keys retired before this step end their contacts in this step's events; later ones wait.
     const std::vector<std::uint64_t> due = std::move(retiring_);
     retiring_.clear();
     world_->step(dt);
-    writeBack();
+    writeBack(limit);
     handOutContacts(world);
     particles_->step(dt, *world_);
     handOutParticleHits(world);
@@ -155,14 +157,46 @@ void PhysicsSystem::sceneChanging(World&) {
     }
     world_ = std::make_unique<PhysicsWorld>();
     particles_ = std::make_unique<ParticleSimulation>();
+    fallLimit_.reset();
     owners_.clear();
     openTriggers_.clear();
     retiring_.clear();
 }
 
-void PhysicsSystem::writeBack() {
+std::optional<float> PhysicsSystem::fallLimit() const {
+    if (fallLimit_) return fallLimit_;
+    if (const std::optional<float> lowest = world_->lowestStaticPoint()) return *lowest - kFallDepth;
+    return std::nullopt;
+}
+
+void PhysicsSystem::catchFallenMovers(std::optional<float> limit) {
+    if (!limit) return;
+    for (CharacterMover* m : movers_) {
+        if (!m || !m->key_ || !m->active_) continue;
+        Object& o = m->object();
+        if (!(o.position().y < *limit)) continue;
+        // Below the world: back to where it last stood, its fall forgotten.
+        o.setPosition(m->safePosition_);
+        world_->setPosition(m->mover_, m->safePosition_);
+        m->syncedPosition_ = o.position();
+        m->grounded_ = false;
+        if (CharacterMotor* motor = o.get<CharacterMotor>()) motor->motor_.stop();
+    }
+}
+
+void PhysicsSystem::writeBack(std::optional<float> limit) {
     for (RigidBody* b : bodies_) {
         if (!b || !b->active_ || !b->key_ || world_->motion(b->body_) != BodyMotion::Dynamic) continue;
+        if (limit && world_->position(b->body_).y < *limit) {
+            // Below the world: back to its last safe pose, at rest.
+            world_->setPose(b->body_, b->safePosition_, b->safeRotation_);
+            world_->setLinearVelocity(b->body_, Vec3(0.0f));
+            world_->setAngularVelocityRad(b->body_, Vec3(0.0f));
+        } else if (!world_->isAwake(b->body_)) {
+            // At rest somewhere: a safe place to come back to.
+            b->safePosition_ = world_->position(b->body_);
+            b->safeRotation_ = world_->rotation(b->body_);
+        }
         Object& o = b->object();
         o.setPosition(world_->position(b->body_));
         o.setRotation(world_->rotation(b->body_));
@@ -608,6 +642,7 @@ void PhysicsSystem::refresh(CharacterMover& m) {
         m.syncedLayer_ = layerOf(o);
         m.syncedMask_ = m.layerMask();
         m.syncedSlope_ = m.slopeLimit;
+        m.safePosition_ = m.syncedPosition_;
         s.position = m.syncedPosition_;
         s.rotation = m.syncedRotation_;
         s.centre = shape.centre;
@@ -665,6 +700,7 @@ MoveResult PhysicsSystem::move(CharacterMover& m, Vec3 displacement) {
     const MoveResult result = world_->move(m.mover_, displacement);
     o.setPosition(world_->position(m.mover_));
     m.syncedPosition_ = o.position();
+    if (result.grounded && m.active_) m.safePosition_ = m.syncedPosition_;
     return result;
 }
 

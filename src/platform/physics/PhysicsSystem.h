@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -47,6 +48,16 @@ public:
     /// The particle systems of the running scene.
     ParticleSimulation& particles() { return *particles_; }
     const ParticleSimulation& particles() const { return *particles_; }
+
+    /// How far below the lowest solid static collider of the scene the default fall limit lies,
+    /// world units.
+    static constexpr float kFallDepth = 50.0f;
+    /// Sets the height (world y) below which a falling mover or dynamic body is brought back to
+    /// its last safe place; nothing: `kFallDepth` below the lowest solid static collider (no limit
+    /// while the scene has none). A new scene starts with the default.
+    void setFallLimit(std::optional<float> y) { fallLimit_ = y; }
+    /// The fall limit in force now (world y), or nothing.
+    std::optional<float> fallLimit() const;
 
     /// Every enabled collider on the layers of `layerMask` that touches the sphere (triggers and
     /// character movers included), in the order the colliders were made.
@@ -112,7 +123,8 @@ private:
     void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
     void handOutContacts(World& world);
     void handOutParticleHits(World& world);
-    void writeBack();
+    void writeBack(std::optional<float> limit);
+    void catchFallenMovers(std::optional<float> limit);
 
     template <class T>
     void enlist(std::vector<T*>& list, T& item);
@@ -132,6 +144,7 @@ private:
     std::vector<CharacterMotor*> motors_;
     std::vector<ParticleSystem*> systems_;
     bool listsHaveGaps_ = false;
+    std::optional<float> fallLimit_;  ///< set by the scene's code; nothing: the default
     std::vector<ShapeSettings> shapeScratch_;  ///< a rigid body's shapes, built each step
 };
 

@@ -469,6 +469,7 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     r.updateInertiaTensor();
     if (!b.inWorld) return;
     world_->updateSingleAabb(&r);
+    noteStaticBounds(b);
     // Wakes the body, and lets a moved static body be tested against resting ones.
     r.activate(true);
 }
@@ -632,6 +633,20 @@ void PhysicsWorld::addToWorld(BodyRecord& b) {
     if (b.inWorld) return;
     world_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
     b.inWorld = true;
+    noteStaticBounds(b);
+}
+
+void PhysicsWorld::noteStaticBounds(const BodyRecord& b) {
+    if (!b.collider.isStatic || b.collider.trigger || !b.collider.hasShape) return;
+    btVector3 low, high;
+    b.shape->getAabb(b.rigid->getWorldTransform(), low, high);
+    const float y = low.y();
+    if (!hasStatic_ || y < lowestStatic_) lowestStatic_ = y;
+    hasStatic_ = true;
+}
+
+std::optional<float> PhysicsWorld::lowestStaticPoint() const {
+    return hasStatic_ ? std::optional<float>(lowestStatic_) : std::nullopt;
 }
 
 void PhysicsWorld::removeFromWorld(BodyRecord& b) {

@@ -44,6 +44,9 @@ public:
     const std::vector<ContactEvent>& contactEvents() const { return events_; }
     /// World gravity, world units per second².
     glm::vec3 gravity() const { return gravity_; }
+    /// The lowest point any solid static body of this world has reached (world y), or nothing
+    /// while there has been none.
+    std::optional<float> lowestStaticPoint() const;
 
     // Bodies. Every call but `isValid` expects a valid handle.
 
@@ -206,6 +209,7 @@ private:
     const phys::ColliderRecord* find(BodyOrMover collider) const;
     void buildShapes(phys::BodyRecord& body, const std::vector<ShapeSettings>& shapes);
     void addToWorld(phys::BodyRecord& body);
+    void noteStaticBounds(const phys::BodyRecord& body);
     void removeFromWorld(phys::BodyRecord& body);
     void applyMotion(phys::BodyRecord& body);
     void reapply(phys::BodyRecord& body);
@@ -235,6 +239,8 @@ private:
     phys::SlotPool<phys::BodyRecord> bodies_;
     phys::SlotPool<phys::MoverRecord> movers_;
     std::uint64_t nextSerial_ = 1;
+    float lowestStatic_ = 0.0f;
+    bool hasStatic_ = false;
     std::vector<ContactEvent> events_;
     std::vector<FastStart> fastStarts_;
     std::vector<phys::Crossing> crossings_;

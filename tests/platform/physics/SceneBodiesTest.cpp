@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -253,6 +255,45 @@ TEST_F(SceneBodiesTest, ContinuousCollisionSetRightAfterTheBodyIsAddedHolds) {
     body.setVelocity(Vec3(0.0f, 0.0f, 300.0f));
     steps(5);
     EXPECT_GT(shell.position().z, 5.0f);
+}
+
+TEST_F(SceneBodiesTest, ABodyThatFallsBelowTheWorldComesBackToWhereItLastRested) {
+    EXPECT_FALSE(physics().fallLimit().has_value()) << "no ground, no limit";
+    Object& table = object("Table", Vec3(0.0f, -0.5f, 0.0f));  // top at y = 0, bottom at -1
+    table.setLocalScale(Vec3(4.0f, 1.0f, 4.0f));
+    table.add<BoxCollider>();
+    steps(1);
+    ASSERT_TRUE(physics().fallLimit().has_value());
+    EXPECT_FLOAT_EQ(*physics().fallLimit(), -1.0f - PhysicsSystem::kFallDepth);
+
+    RigidBody& body = ball("Ball", Vec3(1.0f, 2.0f, 0.5f));
+    steps(250);  // falls onto the table and comes to rest there
+    ASSERT_FALSE(body.isAwake());
+    const Vec3 rested = body.object().position();
+    EXPECT_NEAR(rested.y, 0.5f, 0.02f);
+
+    body.setVelocity(Vec3(6.0f, 0.0f, 0.0f));  // off the table, into the void
+    float lowest = rested.y;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        lowest = std::min(lowest, body.object().position().y);
+    }
+    EXPECT_LT(lowest, -40.0f);
+    EXPECT_NEAR(body.object().position().x, rested.x, 0.02f);
+    EXPECT_NEAR(body.object().position().y, rested.y, 0.02f);
+    EXPECT_LT(glm::length(body.velocity()), 0.05f);
+}
+
+TEST_F(SceneBodiesTest, ASceneSetsItsOwnFallLimitUntilTheNextScene) {
+    ASSERT_TRUE(world.scenes().loadList().ok());
+    RigidBody& body = ball("Ball", Vec3(0.0f, 0.0f, 0.0f));
+    physics().setFallLimit(-3.0f);
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        ASSERT_GT(body.object().position().y, -3.5f);
+    }
+    ASSERT_TRUE(world.scenes().loadNow("alpha").ok());
+    EXPECT_NE(physics().fallLimit(), std::optional<float>(-3.0f));
 }
 
 // Code may switch the physics components of an object that has never been active (a form whose

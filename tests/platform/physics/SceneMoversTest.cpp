@@ -158,6 +158,34 @@ INSTANTIATE_TEST_SUITE_P(Parts, SceneMoverOwnPartTest,
                                            OwnPartCase{"TriggerChild", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SceneMoversTest, AWalkerThatFallsOffTheWorldIsBroughtBackToWhereItLastStood) {
+    Object& ledge = object("Ledge", Vec3(0.0f, -0.5f, 0.0f));
+    ledge.setLocalScale(Vec3(4.0f, 1.0f, 4.0f));  // top at y = 0, edges at ±2
+    ledge.add<BoxCollider>();
+    physics().setFallLimit(-6.0f);
+    Object& o = object("Walker");
+    o.add<CharacterMover>();
+    CharacterMotor& motor = o.add<CharacterMotor>();
+    motor.inputMove = Vec3(0.0f, 0.0f, 3.0f);
+    Vec3 lastStood = o.position();
+    bool fell = false;
+    for (int i = 0; i < 400; ++i) {
+        steps(1);
+        if (o.position().y < -3.0f) fell = true;
+        if (fell && o.position().y > -1.0f) break;
+        if (motor.isGrounded()) lastStood = o.position();
+    }
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(o.position(), lastStood);
+    EXPECT_GT(lastStood.z, 1.5f);  // at the edge it walked off
+    EXPECT_EQ(motor.verticalSpeed(), 0.0f) << "the fall is forgotten";
+    // It stands there again: stopped, it stays.
+    motor.inputMove = Vec3(0.0f);
+    steps(20);
+    EXPECT_NEAR(o.position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(o.position().z, lastStood.z, 1e-4f);
+}
+
 TEST_F(SceneMoversTest, TheMotorWalksWithGravityAndJumps) {
     floor();
     Object& body = object("Body", Vec3(0.0f, 3.0f, 0.0f));
