@@ -187,19 +187,23 @@ void PhysicsSystem::catchFallenMovers(std::optional<float> limit) {
 void PhysicsSystem::writeBack(std::optional<float> limit) {
     for (RigidBody* b : bodies_) {
         if (!b || !b->active_ || !b->key_ || world_->motion(b->body_) != BodyMotion::Dynamic) continue;
-        if (limit && world_->position(b->body_).y < *limit) {
+        Vec3 position = world_->position(b->body_);
+        Quat rotation = world_->rotation(b->body_);
+        if (limit && position.y < *limit) {
             // Below the world: back to its last safe pose, at rest.
             world_->setPose(b->body_, b->safePosition_, b->safeRotation_);
             world_->setLinearVelocity(b->body_, Vec3(0.0f));
             world_->setAngularVelocityRad(b->body_, Vec3(0.0f));
+            position = world_->position(b->body_);
+            rotation = world_->rotation(b->body_);
         } else if (!world_->isAwake(b->body_)) {
             // At rest somewhere: a safe place to come back to.
-            b->safePosition_ = world_->position(b->body_);
-            b->safeRotation_ = world_->rotation(b->body_);
+            b->safePosition_ = position;
+            b->safeRotation_ = rotation;
         }
         Object& o = b->object();
-        o.setPosition(world_->position(b->body_));
-        o.setRotation(world_->rotation(b->body_));
+        o.setPosition(position);
+        o.setRotation(rotation);
         // Read back: the next step compares with what the object holds, to see code move it.
         b->syncedPosition_ = o.position();
         b->syncedRotation_ = o.rotation();
