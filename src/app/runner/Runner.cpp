@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/Game.h"
+#include "platform/core/ContentFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
 #include "platform/view/Screenshots.h"
@@ -52,7 +53,7 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     Screenshots::of(*r->world_);
     if (r->trace_) {
         std::ostream* out = r->trace_;
-        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
+        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
         r->copies_ = std::make_unique<CopyTrace>(r->world_->trace());
         r->world_->setObjectObserver(r->copies_.get());
     }
@@ -153,7 +154,7 @@ void Runner::finish() {
         }
         fin["watch"] = watch;
     }
-    *trace_ << fin.dump() << '\n';
+    *trace_ << toJsonText(fin) << '\n';
     trace_->flush();
 }
 

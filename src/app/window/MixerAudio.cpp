@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -44,14 +43,13 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
 
     const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
     const std::string listPath = (dir / "sounds.json").string();
-    const auto listText = readContentFile(listPath);
-    const nlohmann::json list =
-        listText ? nlohmann::json::parse(listText.value(), nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (!listText || list.is_discarded() || !list.is_object()) {
-        std::fprintf(stderr, "morphcity: %s: no sound list; the game stays silent\n", listPath.c_str());
+    const auto parsed = readJsonFile(listPath);
+    if (!parsed || !parsed.value().is_object()) {
+        const std::string why = parsed ? listPath + ": is not a JSON object" : parsed.error().describe();
+        std::fprintf(stderr, "morphcity: %s; the game stays silent\n", why.c_str());
         return a;
     }
-    for (const auto& [name, entry] : list.items()) {
+    for (const auto& [name, entry] : parsed.value().items()) {
         const std::string file = soundFile(dir, name, entry);
         if (file.empty()) {
             std::fprintf(stderr, "morphcity: %s: sound '%s': file leaves the sounds folder\n",

@@ -159,6 +159,29 @@ TEST(MixerAudioGameSounds, EverySoundOfTheListLoadsAndPlays) {
     }
 }
 
+TEST(MixerAudioBrokenList, ABrokenSoundListIsReportedNamingItAndTheGameStaysSilent) {
+    useDummyAudio();
+    const auto dir = std::filesystem::temp_directory_path() / ("mc-mixer-broken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"beep": )" + std::string(50000, '[') + std::string(50000, ']') + "}", "nests deeper"},
+        {R"({"beep": {"length": 1e309}})", "number overflow"},
+    };
+    for (const auto& [text, says] : cases) {
+        std::ofstream(dir / "sounds" / "sounds.json", std::ios::trunc) << text;
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        auto audio = MixerAudio::open(dir.string(), error);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (!audio) GTEST_SKIP() << "no audio device even with the dummy driver: " << error;
+        EXPECT_EQ(audio->soundCount(), 0);
+        EXPECT_NE(err.find((dir / "sounds" / "sounds.json").string()), std::string::npos) << err;
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST(MixerAudioNoDevice, OpenFailsWithAReasonInsteadOfStoppingTheGame) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const char* before = std::getenv("SDL_AUDIODRIVER");

@@ -353,6 +353,7 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
         {{"--input", (dir / "missing.jsonl").string(), "--store", store}, "missing.jsonl"},
         {{"--scene", "nowhere", "--store", store}, "nowhere"},
         {{"--scene", "42", "--store", store}, "42"},
+        {{"--scene", "../scenes/2", "--store", store}, "not a scene name"},
     };
     const bool binary = haveBinary();
     for (const auto& c : cases) {
@@ -379,6 +380,41 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
         EXPECT_NE(b.err.find(c.says), std::string::npos) << line << "-> " << b.err;
         EXPECT_EQ(b.err.rfind("morphcity: ", 0), 0u) << b.err;
     }
+}
+
+TEST_F(HeadlessRunTest, TheGamesListHoldsOnlyReachableScenesAndATestSceneRunsByName) {
+    const Json list = Json::parse(readFile(fs::path(gameContentDir()) / "scenes" / "scenes.json"));
+    EXPECT_EQ(list["scenes"], Json({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}))
+        << "Next from the last level must not reach a test scene";
+    app::RunOptions o = options("locomotion", 2, {});
+    Outcome r = runInProcess(o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto trace = jsonLines(r.trace);
+    EXPECT_EQ(trace.front()["event"], "scene_loaded");
+    EXPECT_EQ(trace.front()["index"], -1);
+    EXPECT_EQ(trace.back()["name"], "locomotion");
+    EXPECT_EQ(trace.back()["index"], -1) << "a scene off the list has no build index";
+}
+
+TEST_F(HeadlessRunTest, WatchPathsAndSceneNamesThatAreNotUtf8AreWrittenWithReplacementCharacters) {
+    app::RunOptions o = options("2", 2, {});
+    o.watch = {"Lion\xff\xfe", "Level\xc3"};
+    std::vector<std::string> args = argsOf(o);
+    args.insert(args.end(), {"--watch", "Lion\xff\xfe,Level\xc3"});
+    std::vector<Outcome> runs{runInProcess(o)};
+    if (haveBinary()) runs.push_back(runBinary(args, dir.path(), o.trace));
+    for (const Outcome& r : runs) {
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto trace = jsonLines(r.trace);  // every line reads back as JSON
+        ASSERT_FALSE(trace.empty());
+        const Json& watch = trace.back()["watch"];
+        EXPECT_TRUE(watch.contains("Lion\xef\xbf\xbd\xef\xbf\xbd")) << watch.dump();
+        EXPECT_TRUE(watch.contains("Level\xef\xbf\xbd")) << watch.dump();
+    }
+    // A scene name that is not UTF-8 (and names no file) is reported like any unknown scene.
+    o.scene = "\xff";
+    const Outcome bad = runInProcess(o);
+    EXPECT_EQ(bad.exitCode, 2);
 }
 
 TEST_F(HeadlessRunTest, TheTraceGoesToStandardOutputWithADash) {
@@ -423,6 +459,27 @@ TEST_F(HeadlessRunTest, TheLionTipShowsOnceAcrossTwoRunsOnOneStoreFile) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(tipShown(r.trace));
     EXPECT_EQ(jsonLines(r.trace).back()["scale"], 1.0);
+}
+
+TEST_F(HeadlessRunTest, AStoreWriteThatFailedIsSavedWhenTheRunEnds) {
+    auto o = options("2", 4, {{{"frame", 2}, {"button", level::InstructionContinue}},
+                              {{"frame", 3}, {"button", level::LionTipContinue}}});
+    // A folder in the way of the store's temporary file fails its saves, as a full disk would.
+    const fs::path blocker = o.store + ".tmp";
+    fs::create_directories(blocker / "inside");
+    std::string error;
+    auto runner = app::Runner::create(o, error);
+    ASSERT_TRUE(runner) << error;
+    ::testing::internal::CaptureStderr();
+    for (long long f = 1; f <= o.frames; ++f) runner->step(f, 1.0f / 60.0f);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+    ASSERT_EQ(runner->store().getInt(game::keys::LionControllerTip), 1);
+    EXPECT_FALSE(fs::exists(o.store));
+
+    fs::remove_all(blocker);  // the space comes back before the run ends
+    runner.reset();
+    EXPECT_EQ(Store::open(o.store).getInt(game::keys::LionControllerTip), 1);
 }
 
 }  // namespace
