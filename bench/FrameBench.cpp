@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {

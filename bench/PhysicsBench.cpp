@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/MoverMotor.h"

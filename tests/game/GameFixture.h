@@ -20,7 +20,7 @@
 #include "game/director/Genral.h"
 #include "game/state/Vocabulary.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "platform/store/Store.h"

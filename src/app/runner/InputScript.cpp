@@ -8,7 +8,7 @@
 #include "game/Game.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace mc::app {

@@ -7,7 +7,7 @@
 
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/store/Store.h"
 
 namespace mc::app {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Object.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/model/ModelLibrary.h"
 
 namespace mc {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace mc {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace mc {
 

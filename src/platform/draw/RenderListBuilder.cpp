@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/draw/Environment.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/LineRenderer.h"

@@ -1,6 +1,6 @@
 #include "platform/draw/RenderSystem.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace mc {
 

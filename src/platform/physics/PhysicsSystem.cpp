@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"

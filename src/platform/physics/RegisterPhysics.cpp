@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMotor.h"

@@ -1,6 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace mc {

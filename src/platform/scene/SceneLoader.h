@@ -20,7 +20,7 @@
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Result.h"
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 
 namespace mc {
 

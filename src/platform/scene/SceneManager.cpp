@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace mc {

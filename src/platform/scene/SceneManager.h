@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 
 namespace mc {
 

@@ -4,7 +4,7 @@
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/draw/RegisterDraw.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/view/RegisterView.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace mc {
 

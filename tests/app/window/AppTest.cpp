@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/view/Screenshots.h"
 
 namespace mc::app {

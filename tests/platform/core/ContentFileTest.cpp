@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/Journal.h"
 #include "platform/core/Recorder.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace mc::test {

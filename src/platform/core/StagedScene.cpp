@@ -1,4 +1,4 @@
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 
 #include <map>
 

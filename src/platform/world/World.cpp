@@ -1,4 +1,4 @@
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,7 +10,7 @@
 #include "platform/model/ModelLibrary.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
 
