@@ -12,13 +12,10 @@
 #include "game/frontend/Rotation.h"
 #include "game/frontend/ScreenShotScript.h"
 #include "platform/core/Reflection.h"
-#include "platform/view/RegisterView.h"
 
 namespace mc::game {
 
 void registerFrontend() {
-    // OFFSCreen reads camera references, so the Camera class must be known before any scene is.
-    registerViewComponents();
     auto& r = TypeRegistry::global();
     r.add<MainmenuScript>("MainmenuScript");
     r.add<LevelLoader>("LevelLoader");

@@ -1,18 +1,25 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "platform/world/World.h"
+#include "platform/core/Stage.h"
 #include "platform/core/ContentFile.h"
 
 namespace mc {
 
-Audio::Audio(World& world) : world_(world) {
+Audio::Audio(Stage& world) : world_(world) {
     auto list = readJsonFile(world.contentDir() + "/sounds/sounds.json");
     if (list && list.value().is_object())
         for (auto& [name, entry] : list.value().items())
             if (entry.is_object() && entry.contains("length") && entry["length"].is_number())
                 lengths_[name] = entry["length"].get<float>();
+}
+
+Audio& Audio::of(Stage& stage) {
+    Audio* audio = stage.system<Audio>();
+    assert(audio && "the engine assembly adds the audio system");
+    return *audio;
 }
 
 void Audio::setPaused(bool paused) {
@@ -56,7 +63,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
-    Audio& audio = world().audio();
+    Audio& audio = Audio::of(stage());
     stop();
     playing_ = true;
     remaining_ = audio.clipLength(clip);
@@ -64,7 +71,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
-    Audio& audio = world().audio();
+    Audio& audio = Audio::of(stage());
     if (audio.backend() && voice_ >= 0) audio.backend()->stop(voice_);
     voice_ = -1;
     playing_ = false;
@@ -73,13 +80,13 @@ void AudioSource::stop() {
 bool AudioSource::isPlaying() const { return playing_; }
 
 void AudioSource::onEnable() {
-    world().audio().attach(*this);
+    Audio::of(stage()).attach(*this);
     if (playOnEnable) play();
 }
 
 void AudioSource::onDisable() {
     stop();
-    world().audio().detach(*this);
+    Audio::of(stage()).detach(*this);
 }
 
 }  // namespace mc

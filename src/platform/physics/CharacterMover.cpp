@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/world/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace mc {
@@ -19,7 +19,7 @@ void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
 CharacterMover::CharacterMover() { center = Vec3(0.0f, 1.0f, 0.0f); }
 
 MoveResult CharacterMover::move(Vec3 displacement) {
-    PhysicsSystem* s = world().system<PhysicsSystem>();
+    PhysicsSystem* s = stage().system<PhysicsSystem>();
     if (!s) {
         object().setPosition(object().position() + displacement);
         MoveResult result;
@@ -33,7 +33,7 @@ MoveResult CharacterMover::move(Vec3 displacement) {
 
 void CharacterMover::setCenter(Vec3 centre) {
     center = centre;
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->refresh(*this);
 }
 
 ShapeSettings CharacterMover::shape(Vec3 scale) const {

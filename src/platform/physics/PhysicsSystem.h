@@ -37,9 +37,9 @@ public:
     ~PhysicsSystem() override;
 
     /// One fixed step of `dt` seconds (see the class comment).
-    void physicsStep(World& world, float dt) override;
+    void physicsStep(Stage& world, float dt) override;
     /// Drops the old scene's world and starts an empty one.
-    void sceneChanging(World& world) override;
+    void sceneChanging(Stage& world) override;
 
     /// The physics world of the running scene.
     PhysicsWorld& physics() { return *world_; }
@@ -99,9 +99,9 @@ private:
     void dropBody(Collider& collider);
     void makeBody(RigidBody& body);
     void compactLists();
-    void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
-    void handOutContacts(World& world);
-    void handOutParticleHits(World& world);
+    void deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call);
+    void handOutContacts(Stage& world);
+    void handOutParticleHits(Stage& world);
     void writeBack();
 
     template <class T>

@@ -27,7 +27,7 @@ struct PendingComponent {
 };
 
 struct Builder {
-    World& world;
+    Stage& world;
     const std::string& contentDir;
     StagedScene& out;
     std::vector<PendingComponent> pending;

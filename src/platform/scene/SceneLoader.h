@@ -24,13 +24,13 @@
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// Builds staged scenes from files in a content folder.
 class SceneLoader {
 public:
     /// A loader reading from `contentDir` for objects of `world`.
-    SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+    SceneLoader(Stage& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
 
     /// The scene `name` (file content/scenes/<name>.json), staged; or what is wrong with it.
     Result<StagedScene> load(const std::string& name) const;
@@ -38,7 +38,7 @@ public:
     Result<StagedScene> build(const nlohmann::json& scene, const std::string& file) const;
 
 private:
-    World& world_;
+    Stage& world_;
     std::string contentDir_;
 };
 

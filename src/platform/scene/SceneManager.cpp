@@ -3,12 +3,12 @@
 #include <cassert>
 #include <cstdio>
 
-#include "platform/world/World.h"
+#include "platform/core/Stage.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace mc {
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(Stage& world) : world_(world) {}
 
 Result<void> SceneManager::loadList() {
     const std::string file = world_.contentDir() + "/scenes/scenes.json";
@@ -117,7 +117,7 @@ Result<void> SceneManager::loadNow(const std::string& name) {
     return loadNow(*i);
 }
 
-void SceneManager::endOfFrame() {
+void SceneManager::endOfFrame(Stage&) {
     if (!pending_) return;
     Pending& p = *pending_;
     if (p.async) {

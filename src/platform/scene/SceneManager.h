@@ -7,10 +7,11 @@
 
 #include "platform/core/Result.h"
 #include "platform/core/StagedScene.h"
+#include "platform/core/System.h"
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// The progress of an asynchronous load, polled once per frame.
 class AsyncLoad {
@@ -29,10 +30,10 @@ private:
     bool failed_ = false;
 };
 
-/// Loads scenes by build index or by name. Owned by the world.
-class SceneManager {
+/// Loads scenes by build index or by name: a system owned by the world.
+class SceneManager : public System {
 public:
-    explicit SceneManager(World& world);
+    explicit SceneManager(Stage& world);
 
     /// Reads the scene list from content/scenes/scenes.json ({"scenes": ["name", ...]}).
     Result<void> loadList();
@@ -61,8 +62,8 @@ public:
     Result<void> loadNow(int buildIndex);
     Result<void> loadNow(const std::string& name);
 
-    /// Called by the world at the end of each frame: advances loads, swaps scenes.
-    void endOfFrame();
+    /// Last in each frame: advances loads, swaps scenes.
+    void endOfFrame(Stage& stage) override;
 
 private:
     struct Pending {
@@ -77,7 +78,7 @@ private:
     bool stage(Pending& p);
     void supersede();
 
-    World& world_;
+    Stage& world_;
     std::vector<std::string> list_;
     int loadedIndex_ = -1;
     std::string activeName_;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/world/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
-Screenshots& Screenshots::of(World& world) {
+Screenshots& Screenshots::of(Stage& world) {
     if (auto* s = world.system<Screenshots>()) return *s;
     return world.addSystem(std::make_unique<Screenshots>(world));
 }

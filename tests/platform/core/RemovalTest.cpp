@@ -84,7 +84,8 @@ TEST_F(RemovalTest, ABehaviourOfAReplacedSceneStartsNothingOnItsWayOut) {
 
 TEST_F(RemovalTest, ABehaviourOfADestroyedWorldStartsNothingOnItsWayOut) {
     {
-        World w(testWorldSettings());
+        Engine engine(testEngineSettings());
+        World& w = engine.world();
         w.createObject("O").add<Clinger>();
         w.frame(0.02f);
     }
