@@ -29,8 +29,10 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     // The frame
+    /// The game clock of the running scene.
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    /// The trace every visible change is written to.
     Trace& trace() { return trace_; }
     /// The content folder (scenes, models, sounds, settings).
     const std::string& contentDir() const { return contentDir_; }
@@ -80,14 +82,18 @@ public:
         return nullptr;
     }
 
-    // What objects, components and behaviours tell the world.
+    // What objects, components and behaviours tell the world (behaviours use their own shorthands).
     /// The next creation number for an object.
     unsigned long long nextObjectId() { return ++lastObjectId_; }
+    /// `o`'s own active flag changed; its subtree hears enable or disable.
     virtual void objectActiveChanged(Object& o, bool wasActiveInHierarchy) = 0;
     /// `o` became a root (`isRoot`) or stopped being one.
     virtual void rootChanged(Object& o, bool isRoot) = 0;
+    /// `c` was added to `o`; on a live active object it is created at once.
     virtual void componentAdded(Object& o, Component& c) = 0;
+    /// `c`'s own switch changed.
     virtual void componentEnabledChanged(Component& c) = 0;
+    /// Timed sequences and repeating calls of `b` (see `Behaviour`).
     virtual void startSequence(Behaviour& b, std::string name, Task task) = 0;
     virtual void stopSequences(Behaviour& b, std::string_view name) = 0;
     virtual void stopAllSequences(Behaviour& b) = 0;

@@ -34,6 +34,7 @@ World::~World() {
     systems_.clear();
 }
 
+// The world is the one implementation of a stage.
 World& Object::world() const { return static_cast<World&>(*stage_); }
 World& Component::world() const { return object().world(); }
 
