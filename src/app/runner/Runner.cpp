@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/Game.h"
+#include "platform/core/ContentFile.h"
 #include "platform/scene/SceneManager.h"
 
 namespace mc::app {
@@ -49,7 +50,7 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     r->engine_ = std::make_unique<Engine>(ws);
     if (r->trace_) {
         std::ostream* out = r->trace_;
-        r->world().trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
+        r->world().trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
     }
 
     SceneManager& scenes = r->world().scenes();
@@ -106,7 +107,9 @@ void Runner::finish() {
     if (!options_.watch.empty()) {
         nlohmann::json watch = nlohmann::json::object();
         for (const auto& path : options_.watch) {
+            // A path from a root first; a bare name is also the first active object of that name.
             Object* o = w.findPath(path);
+            if (!o && path.find('/') == std::string::npos) o = w.findObject(path);
             if (!o) {
                 watch[path] = nullptr;
                 continue;
@@ -118,7 +121,7 @@ void Runner::finish() {
         }
         fin["watch"] = watch;
     }
-    *trace_ << fin.dump() << '\n';
+    *trace_ << toJsonText(fin) << '\n';
     trace_->flush();
 }
 

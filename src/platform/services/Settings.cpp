@@ -16,10 +16,10 @@ const std::string& Settings::address(Address a) const {
 }
 
 Result<Settings> Settings::load(const std::filesystem::path& file) {
-    auto text = readContentFile(file.string());
-    if (!text) return text.error();
-    nlohmann::json j = nlohmann::json::parse(text.value(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
+    auto parsed = readJsonFile(file.string());
+    if (!parsed) return parsed.error();
+    const nlohmann::json& j = parsed.value();
+    if (!j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
     Settings s;
     const std::pair<const char*, std::string*> keys[] = {{"gameStorePage", &s.gameStorePage},
                                                          {"developerStorePage", &s.developerStorePage},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Stage.h"
 #include "platform/input/Input.h"
 
@@ -103,6 +104,7 @@ bool UiSystem::click(Object& o) {
     auto* b = o.get<Button>();
     if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
     b->pressed_ = false;
+    Audio::of(world_).playInterfaceSound(b->sound);
     // Copied: an operation may change the bindings (or load a scene) while they run.
     const auto calls = b->onClick;
     for (const auto& c : calls) world_.call(c);
