@@ -10,7 +10,8 @@
 #include "game/Game.h"
 #include "game/weapons/Destroyy.h"
 #include "game/weapons/ShellExplosion.h"
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/world/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -37,7 +38,8 @@ constexpr int kShellLayer = 10;
 void BM_FrameWithShellsInFlight(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     mc::game::registerGameComponents();
-    mc::World world(mc::WorldSettings{});
+    mc::Engine engine(mc::EngineSettings{});
+    mc::World& world = engine.world();
     mc::Object& container = world.createObject("BulletsPrefabs");
     mc::Object& templates = world.createObject("Templates");
     templates.setActive(false);

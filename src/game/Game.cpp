@@ -14,7 +14,7 @@
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/engine/Engine.h"
 
 namespace mc::game {
 

@@ -7,7 +7,6 @@
 #include "platform/core/ContentFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
-#include "platform/view/Screenshots.h"
 
 namespace mc::app {
 
@@ -42,23 +41,22 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     const std::string storePath = options.store.empty() ? userDataDir() + "/store.json" : options.store;
     r->store_ = std::make_unique<Store>(Store::open(storePath));
 
-    WorldSettings ws;
+    EngineSettings ws;
     ws.contentDir = options.content;
     ws.store = r->store_.get();
     ws.host = host;
     ws.seed = options.seed;
     ws.screenWidth = options.width;
     ws.screenHeight = options.height;
-    r->world_ = std::make_unique<World>(ws);
-    Screenshots::of(*r->world_);
+    r->engine_ = std::make_unique<Engine>(ws);
     if (r->trace_) {
         std::ostream* out = r->trace_;
-        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
-        r->copies_ = std::make_unique<CopyTrace>(r->world_->trace());
-        r->world_->setObjectObserver(r->copies_.get());
+        r->world().trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
+        r->copies_ = std::make_unique<CopyTrace>(r->world().trace());
+        r->world().setObjectObserver(r->copies_.get());
     }
 
-    SceneManager& scenes = r->world_->scenes();
+    SceneManager& scenes = r->world().scenes();
     if (auto list = scenes.loadList(); !list) {
         error = list.error().describe();
         return nullptr;
@@ -83,7 +81,7 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
 
 Runner::~Runner() {
     // The world's own removals at its end are no part of the run.
-    if (world_) world_->setObjectObserver(nullptr);
+    if (engine_) world().setObjectObserver(nullptr);
     if (trace_) trace_->flush();
 }
 
@@ -107,20 +105,20 @@ void CopyTrace::removing(Object& object) {
 }
 
 void Runner::step(long long frame, float dt) {
-    if (input_) input_->apply(frame, *world_);
-    world_->frame(dt);
-    if (input_) input_->afterFrame(*world_);
+    if (input_) input_->apply(frame, world());
+    world().frame(dt);
+    if (input_) input_->afterFrame(world());
 }
 
 int Runner::runAll() {
-    for (long long f = 1; f <= options_.frames && !world_->quitRequested(); ++f) step(f, options_.dt);
+    for (long long f = 1; f <= options_.frames && !world().quitRequested(); ++f) step(f, options_.dt);
     finish();
     return 0;
 }
 
 void Runner::finish() {
     if (!trace_) return;
-    World& w = *world_;
+    World& w = world();
     nlohmann::json fin{{"frame", w.clock().frameCount()},
                        {"time", std::round(w.clock().time() * 1e6) / 1e6},
                        {"event", "final"},

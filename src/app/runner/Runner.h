@@ -10,7 +10,8 @@
 
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/world/World.h"
 #include "platform/store/Store.h"
 
 namespace mc::app {
@@ -49,7 +50,8 @@ public:
     /// Writes the final trace line.
     void finish();
 
-    World& world() { return *world_; }
+    World& world() { return engine_->world(); }
+    Engine& engine() { return *engine_; }
     Store& store() { return *store_; }
     const RunOptions& options() const { return options_; }
 
@@ -57,7 +59,7 @@ private:
     Runner() = default;
     RunOptions options_;
     std::unique_ptr<Store> store_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<Engine> engine_;
     std::optional<InputScript> input_;
     std::unique_ptr<CopyTrace> copies_;
     std::ofstream traceFile_;

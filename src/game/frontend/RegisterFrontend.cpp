@@ -15,13 +15,10 @@
 #include "game/frontend/ScreenShotScript.h"
 #include "game/frontend/SoundSwitch.h"
 #include "platform/core/Reflection.h"
-#include "platform/view/RegisterView.h"
 
 namespace mc::game {
 
 void registerFrontend() {
-    // OFFSCreen reads camera references, so the Camera class must be known before any scene is.
-    registerViewComponents();
     auto& r = TypeRegistry::global();
     r.add<MainmenuScript>("MainmenuScript");
     r.add<LevelLoader>("LevelLoader");

@@ -1,6 +1,6 @@
 #include "game/weapons/Destroyy.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace mc::game {
 

@@ -1,7 +1,7 @@
 #include "game/weapons/GrableScript.h"
 
 #include "game/state/Vocabulary.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 

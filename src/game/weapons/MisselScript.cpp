@@ -2,7 +2,7 @@
 
 #include "game/state/Vocabulary.h"
 #include "platform/core/Clock.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/ParticlDetec.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"

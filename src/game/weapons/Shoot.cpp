@@ -2,7 +2,7 @@
 
 #include "game/state/Vocabulary.h"
 #include "game/weapons/EnergyBar.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/RigidBody.h"
 
 namespace mc::game {

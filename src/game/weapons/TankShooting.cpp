@@ -3,7 +3,7 @@
 #include "game/director/Genral.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/state/Vocabulary.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/RigidBody.h"
 
 namespace mc::game {

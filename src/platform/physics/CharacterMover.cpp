@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace mc {
@@ -25,7 +25,7 @@ CharacterMover::~CharacterMover() {
 
 MoveResult CharacterMover::move(Vec3 displacement) {
     // Found once: the first move lists the mover with its system, which it then keeps.
-    PhysicsSystem* s = listedBy_ ? listedBy_ : world().system<PhysicsSystem>();
+    PhysicsSystem* s = listedBy_ ? listedBy_ : stage().system<PhysicsSystem>();
     if (!s) {
         object().setPosition(object().position() + displacement);
         MoveResult result;
@@ -39,7 +39,7 @@ MoveResult CharacterMover::move(Vec3 displacement) {
 
 void CharacterMover::setCenter(Vec3 centre) {
     center = centre;
-    if (PhysicsSystem* s = listedBy_ ? listedBy_ : world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = listedBy_ ? listedBy_ : stage().system<PhysicsSystem>()) s->refresh(*this);
 }
 
 ShapeSettings CharacterMover::shape(Vec3 scale) const {

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -98,7 +98,7 @@ PhysicsSystem::~PhysicsSystem() {
 // ---------------------------------------------------------------------------------------------
 // The step
 
-void PhysicsSystem::physicsStep(World& world, float dt) {
+void PhysicsSystem::physicsStep(Stage& world, float dt) {
     compactLists();
     // Objects that code moved, reshaped or switched bring their bodies along. Refreshing may list
     // more components (a rigid body's triggers); they wait for the next step.
@@ -133,7 +133,7 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
     for (const std::uint64_t key : due) owners_.erase(key);
 }
 
-void PhysicsSystem::sceneChanging(World&) {
+void PhysicsSystem::sceneChanging(Stage&) {
     // The old scene's components are gone by now; any still listed start again in the new world.
     for (Collider* c : colliders_) {
         if (!c) continue;
@@ -213,7 +213,7 @@ void PhysicsSystem::writeBack(std::optional<float> limit) {
 // ---------------------------------------------------------------------------------------------
 // Hand-out
 
-void PhysicsSystem::deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call) {
+void PhysicsSystem::deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call) {
     // Components are never removed during a step, so the list stays good while calls run; each
     // behaviour is checked again just before its call.
     for (Behaviour* b : object.getAll<Behaviour>()) {
@@ -222,7 +222,7 @@ void PhysicsSystem::deliver(World& world, Object& object, const std::function<vo
     }
 }
 
-void PhysicsSystem::handOutContacts(World& world) {
+void PhysicsSystem::handOutContacts(Stage& world) {
     const std::vector<ContactEvent>& events = world_->contactEvents();
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactEvent& e = events[i];
@@ -258,7 +258,7 @@ void PhysicsSystem::handOutContacts(World& world) {
     }
 }
 
-void PhysicsSystem::handOutParticleHits(World& world) {
+void PhysicsSystem::handOutParticleHits(Stage& world) {
     const std::vector<ParticleHit>& hits = particles_->hits();
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const Owner* from = owner(hits[i].systemUser);
@@ -308,7 +308,7 @@ void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
     Owner* o = owner(key);
     if (!o || o->standIn || !inOpenContact(key)) return;
     const Object& source = collider.object();
-    auto likeness = std::make_unique<Object>(collider.world(), source.name());
+    auto likeness = std::make_unique<Object>(collider.stage(), source.name());
     likeness->setTag(source.tag());
     likeness->setLayer(source.layer());
     likeness->setPosition(source.position());

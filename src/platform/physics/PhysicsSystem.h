@@ -38,9 +38,9 @@ public:
     ~PhysicsSystem() override;
 
     /// One fixed step of `dt` seconds (see the class comment).
-    void physicsStep(World& world, float dt) override;
+    void physicsStep(Stage& world, float dt) override;
     /// Drops the old scene's world and starts an empty one.
-    void sceneChanging(World& world) override;
+    void sceneChanging(Stage& world) override;
 
     /// The physics world of the running scene.
     PhysicsWorld& physics() { return *world_; }
@@ -120,9 +120,9 @@ private:
     void gatherParts(RigidBody& body);
     void detach(Collider& collider);
     void compactLists();
-    void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
-    void handOutContacts(World& world);
-    void handOutParticleHits(World& world);
+    void deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call);
+    void handOutContacts(Stage& world);
+    void handOutParticleHits(Stage& world);
     void writeBack(std::optional<float> limit);
     void catchFallenMovers(std::optional<float> limit);
 

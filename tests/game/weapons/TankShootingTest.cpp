@@ -6,6 +6,7 @@
 
 #include "game/weapons/WeaponsFixture.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/engine/Engine.h"
 
 namespace mc::test {
 namespace {
@@ -134,7 +135,8 @@ TEST(TankShootingClipsTest, RecoilAndIdleClipsOnlyInTheRobotsShootingMode) {
     for (const Case c : {Case{1, true, true}, Case{1, false, false}, Case{0, true, false}, Case{2, true, false}}) {
         game::registerGameComponents();
         game::resetSharedStatics();
-        World world(WorldSettings{});
+        Engine engine(EngineSettings{});
+        World& world = engine.world();
         Object& robot = world.createObject("Robot");
         robot.setActive(false);
         auto& player = robot.add<ClipPlayer>();

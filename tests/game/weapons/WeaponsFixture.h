@@ -10,7 +10,7 @@
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"

@@ -355,9 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, NeverActiveTest,
 
 TEST_F(SceneBodiesTest, TheSameScriptedSceneTwiceGivesTheSameTrace) {
     auto run = [](std::vector<float>& out) {
-        WorldSettings settings = test::testWorldSettings();
-        World w(settings);
-        installPhysics(w);
+        Engine engine(test::testEngineSettings());
+        World& w = engine.world();
         Object& ground = w.createObject("Floor");
         ground.setPosition(Vec3(0.0f, -0.5f, 0.0f));
         ground.setLocalScale(Vec3(50.0f, 1.0f, 50.0f));

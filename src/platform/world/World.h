@@ -1,5 +1,6 @@
 #pragma once
-// The engine: owns the running scene's objects and runs one frame per call of `frame`.
+// The world: the running scene's objects and the frame loop over the behaviours and systems.
+// The engine assembly (platform/engine) builds it with its systems and services.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Stage.h"
 #include "platform/core/System.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
@@ -27,17 +29,16 @@ class UiSystem;
 class ModelLibrary;
 struct StagedScene;
 
-/// What a world needs from outside. Pointers are borrowed and must outlive the world; null ones
-/// are replaced by local stand-ins that the world owns.
-struct WorldSettings {
-    std::string contentDir;             ///< the content folder (scenes, models, sounds, settings)
-    Store* store = nullptr;             ///< the persistent store; null: an in-memory store
-    AppHost* host = nullptr;            ///< the device; null: a recording stand-in
-    AdsService* ads = nullptr;          ///< null: the local stand-in
-    AnalyticsService* analytics = nullptr;  ///< null: the local stand-in
-    unsigned seed = 1;                  ///< random seed
-    int screenWidth = 1280;             ///< screen size in pixels
-    int screenHeight = 720;
+/// What a world is built from. Every pointer is borrowed, must be set and must outlive the world.
+struct WorldParts {
+    std::string contentDir;               ///< the content folder (scenes, models, sounds, settings)
+    Settings settings;                    ///< the game's addresses
+    unsigned seed = 1;                    ///< random seed
+    Store* store = nullptr;               ///< the persistent store
+    AppHost* host = nullptr;              ///< the device
+    AdsService* ads = nullptr;            ///< the advertising service
+    AnalyticsService* analytics = nullptr;  ///< the analytics service
+    ModelLibrary* models = nullptr;       ///< the one model cache
 };
 
 /// Hears the objects that the running game copies from templates and every object it removes
@@ -54,21 +55,18 @@ public:
     virtual void removing(Object& object) = 0;
 };
 
-/// The engine instance. One thread; not copyable.
-class World {
+/// The engine instance behaviours see. One thread; not copyable.
+class World final : public Stage {
 public:
-    explicit World(WorldSettings settings);
-    ~World();
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    explicit World(WorldParts parts);
+    ~World() override;
 
     // Frames
     /// Runs one frame of `realSeconds` of real time: input, fixed steps, frame updates, timed
-    /// sequences and repeating calls, after-frame updates, rendering, end-of-frame removals.
-    /// Negative or not-a-number times count as 0; long stalls count as `Clock::kMaxFrameTime`.
+    /// sequences and repeating calls, animation and sounds, after-frame updates, rendering,
+    /// end-of-frame removals and scene swaps. Negative or not-a-number times count as 0; long
+    /// stalls count as `Clock::kMaxFrameTime`, the one cap on a frame's time.
     void frame(float realSeconds);
-    /// True while `frame` runs.
-    bool inFrame() const { return inFrame_; }
 
     // Objects
     /// A new, active, empty object under `parent` (null: a root); owned by the world.
@@ -89,40 +87,18 @@ public:
     Object* findPath(std::string_view path) const;
     /// The root objects in order.
     const std::vector<Object*>& roots() const { return roots_; }
-    /// Every live object in creation order (parents before children within a scene).
-    std::vector<Object*> allObjects() const;
-    /// Every component of type `T` on live objects, active or not, in creation order.
-    template <class T>
-    std::vector<T*> findAll() const {
-        std::vector<T*> out;
-        for (auto* o : allObjects())
-            for (auto* c : o->getAll<T>()) out.push_back(c);
-        return out;
-    }
-
-    // Calls by name
-    /// Calls `method` on `component` with `arg`; a missing reference inside ends it quietly.
-    /// Returns false when the class has no such method.
-    bool call(Component& component, std::string_view method, const CallArg& arg = {});
-    /// Runs one scene binding (button, event).
-    void call(const Call& binding);
-    /// Runs `fn`, ending it quietly on a missing reference and reporting any other error.
-    void guarded(const std::function<void()>& fn, std::string_view what);
+    std::vector<Object*> allObjects() const override;
 
     // Services
-    Clock& clock() { return clock_; }
-    const Clock& clock() const { return clock_; }
-    Input& input() { return input_; }
-    Trace& trace() { return trace_; }
+    Input& input() override { return input_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
-    SceneManager& scenes() { return *scenes_; }
-    Audio& audio() { return *audio_; }
-    UiSystem& ui() { return *ui_; }
+    SceneManager& scenes();
+    Audio& audio();
+    UiSystem& ui();
     /// The models of the content folder, each read once.
     ModelLibrary& models() { return *models_; }
     const Settings& settings() const { return settings_; }
-    const std::string& contentDir() const { return contentDir_; }
     /// Opens one of the game's addresses in the system browser.
     void openAddress(Address a);
     /// Asks the application to quit after this frame.
@@ -138,41 +114,22 @@ public:
     void deliverReward();
     /// The analytics service.
     void analyticsInitialise();
-    /// One line of the game's own log.
-    void log(const std::string& line);
+    void log(const std::string& line) override;
     /// Where game log lines go besides the trace (the window prints them).
     std::function<void(const std::string&)> logSink;
 
-    // Systems
-    /// Adds a system (owned by the world); systems run in the order added.
-    template <class T>
-    T& addSystem(std::unique_ptr<T> s) {
-        T& ref = *s;
-        systems_.push_back(std::move(s));
-        return ref;
-    }
-    /// The first system of type `T`, or null.
-    template <class T>
-    T* system() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
-    }
-
-    // Engine internals used by objects, behaviours and the scene manager.
-    /// Takes a staged scene's objects in as the running scene, after removing the old one.
-    void replaceScene(StagedScene staged, int buildIndex, const std::string& name);
-    /// The next creation number for an object.
-    unsigned long long nextObjectId() { return ++lastObjectId_; }
-    void objectActiveChanged(Object& o, bool wasActiveInHierarchy);
-    void componentAdded(Object& o, Component& c);
-    void componentEnabledChanged(Component& c);
-    void startSequence(Behaviour& b, std::string name, Task task);
-    void stopSequences(Behaviour& b, std::string_view name);
-    void stopAllSequences(Behaviour& b);
-    void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period);
-    void cancelRepeating(Behaviour& b, std::string_view method);
-    bool isRepeating(const Behaviour& b, std::string_view method) const;
+    // What objects, behaviours and the scene manager tell the world.
+    void replaceScene(StagedScene staged, int buildIndex, const std::string& name) override;
+    void objectActiveChanged(Object& o, bool wasActiveInHierarchy) override;
+    void rootChanged(Object& o, bool isRoot) override;
+    void componentAdded(Object& o, Component& c) override;
+    void componentEnabledChanged(Component& c) override;
+    void startSequence(Behaviour& b, std::string name, Task task) override;
+    void stopSequences(Behaviour& b, std::string_view name) override;
+    void stopAllSequences(Behaviour& b) override;
+    void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) override;
+    void cancelRepeating(Behaviour& b, std::string_view method) override;
+    bool isRepeating(const Behaviour& b, std::string_view method) const override;
 
 private:
     struct Sequence {
@@ -206,31 +163,24 @@ private:
     void runRepeating();
     void runDelayedDestroys();
     void resume(Sequence& s);
+    void endSequence(Sequence& s);
     void endOfFrame();
     void removeObject(Object& o);
+    void sweep();
     void destroyAllObjects();
-    void compact();
     void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
 
-    std::string contentDir_;
     Settings settings_;
-    Clock clock_;
     Input input_;
-    Trace trace_;
     Random random_;
-    std::unique_ptr<Store> ownStore_;
     Store* store_;
-    std::unique_ptr<AppHost> ownHost_;
     AppHost* host_;
-    std::unique_ptr<AdsService> ownAds_;
     AdsService* ads_;
-    std::unique_ptr<AnalyticsService> ownAnalytics_;
     AnalyticsService* analytics_;
-    std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<Audio> audio_;
-    std::unique_ptr<UiSystem> ui_;
-    std::unique_ptr<ModelLibrary> models_;
-    std::vector<std::unique_ptr<System>> systems_;
+    ModelLibrary* models_;
+    SceneManager* scenes_ = nullptr;  // systems, found on first use
+    Audio* audio_ = nullptr;
+    UiSystem* ui_ = nullptr;
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
@@ -240,13 +190,11 @@ private:
     std::vector<Repeating> repeating_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
-    unsigned long long lastObjectId_ = 0;
+    std::vector<Object*> dirtyParents_;      // parents whose removed children leave at the sweep
     ObjectObserver* observer_ = nullptr;
+    bool removedAny_ = false;                // the sweep has work
+    bool rootsDirty_ = false;                // removed roots leave at the sweep
     bool quitRequested_ = false;
-    bool inFrame_ = false;
 };
-
-/// The world that runs `c`.
-inline World& Component::world() const { return object_->world(); }
 
 }  // namespace mc
