@@ -11,6 +11,8 @@
 #include "game/control/joystickmouse.h"
 #include "game/director/Genral.h"
 #include "game/frontend/LookAtt.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Mainh.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
@@ -72,6 +74,29 @@ const std::vector<SharedValue>& values() {
         boolValue("joystick.joyR", joystick::joyR),
         boolValue("joystickmouse.joyR", joystickmouse::joyR),
         boolValue("GrableScript.GRABB", GrableScript::GRABB),
+        intValue("MainMenu.counter", MainMenu::counter),
+        boolValue("MainMenu.one", MainMenu::one),
+        boolValue("MainMenu.two", MainMenu::two),
+        boolValue("MainMenu.three", MainMenu::three),
+        boolValue("MainMenu.four", MainMenu::four),
+        boolValue("MainMenu.five", MainMenu::five),
+        boolValue("MainMenu.six", MainMenu::six),
+        boolValue("MainMenu.seven", MainMenu::seven),
+        boolValue("MainMenu.eight", MainMenu::eight),
+        boolValue("MainMenu.nine", MainMenu::nine),
+        boolValue("MainMenu.ten", MainMenu::ten),
+        boolValue("Mainh.one", Mainh::one),
+        boolValue("Mainh.two", Mainh::two),
+        boolValue("Mainh.three", Mainh::three),
+        boolValue("Mainh.four", Mainh::four),
+        boolValue("Mainh.five", Mainh::five),
+        boolValue("Mainh.six", Mainh::six),
+        boolValue("Mainh.seven", Mainh::seven),
+        boolValue("Mainh.eight", Mainh::eight),
+        boolValue("Mainh.nine", Mainh::nine),
+        boolValue("Mainh.ten", Mainh::ten),
+        boolValue("Mainh.eleven", Mainh::eleven),
+        boolValue("Mainh.twelve", Mainh::twelve),
     };
     return list;
 }

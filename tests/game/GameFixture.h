@@ -22,6 +22,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/LocalAds.h"
 #include "platform/services/Services.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"

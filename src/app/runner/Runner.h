@@ -8,6 +8,7 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
 #include "platform/core/World.h"
+#include "platform/services/LocalAds.h"
 #include "platform/store/Store.h"
 
 namespace mc::app {
@@ -35,6 +36,7 @@ private:
     Runner() = default;
     RunOptions options_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<World> world_;
     std::optional<InputScript> input_;
     std::ofstream traceFile_;

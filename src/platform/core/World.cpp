@@ -11,6 +11,7 @@
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StagedScene.h"
+#include "platform/services/LocalAds.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
 
@@ -39,6 +40,7 @@ World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CO
         settings_ = loaded.value();
     else
         std::fprintf(stderr, "morphcity: %s\n", loaded.error().describe().c_str());
+    ads_->attach(*this);
     store_->setWriteObserver([this](const std::string& key, const nlohmann::json& value) {
         trace_.emit("store_written", {{"key", key}, {"value", value}});
     });

@@ -18,8 +18,10 @@ const std::string& Settings::address(Address a) const {
 Result<Settings> Settings::load(const std::filesystem::path& file) {
     auto text = readContentFile(file.string());
     if (!text) return text.error();
-    nlohmann::json j = nlohmann::json::parse(text.value(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
+    auto parsed = parseJson(text.value(), file.string());
+    if (!parsed) return parsed.error();
+    const nlohmann::json& j = parsed.value();
+    if (!j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};
     Settings s;
     const std::pair<const char*, std::string*> keys[] = {{"gameStorePage", &s.gameStorePage},
                                                          {"developerStorePage", &s.developerStorePage},
@@ -28,6 +30,11 @@ Result<Settings> Settings::load(const std::filesystem::path& file) {
         if (!j.contains(key) || !j[key].is_string()) return DataError{file.string(), "", key, "must be a string"};
         *dst = j[key].get<std::string>();
         if (dst->rfind("https://", 0) != 0) return DataError{file.string(), "", key, "must be an https:// address"};
+    }
+    if (j.contains("rewardedVideoAvailable")) {
+        if (!j["rewardedVideoAvailable"].is_boolean())
+            return DataError{file.string(), "", "rewardedVideoAvailable", "must be true or false"};
+        s.rewardedVideoAvailable = j["rewardedVideoAvailable"].get<bool>();
     }
     return s;
 }
