@@ -74,29 +74,6 @@ const std::vector<SharedValue>& values() {
         boolValue("joystick.joyR", joystick::joyR),
         boolValue("joystickmouse.joyR", joystickmouse::joyR),
         boolValue("GrableScript.GRABB", GrableScript::GRABB),
-        intValue("MainMenu.counter", MainMenu::counter),
-        boolValue("MainMenu.one", MainMenu::one),
-        boolValue("MainMenu.two", MainMenu::two),
-        boolValue("MainMenu.three", MainMenu::three),
-        boolValue("MainMenu.four", MainMenu::four),
-        boolValue("MainMenu.five", MainMenu::five),
-        boolValue("MainMenu.six", MainMenu::six),
-        boolValue("MainMenu.seven", MainMenu::seven),
-        boolValue("MainMenu.eight", MainMenu::eight),
-        boolValue("MainMenu.nine", MainMenu::nine),
-        boolValue("MainMenu.ten", MainMenu::ten),
-        boolValue("Mainh.one", Mainh::one),
-        boolValue("Mainh.two", Mainh::two),
-        boolValue("Mainh.three", Mainh::three),
-        boolValue("Mainh.four", Mainh::four),
-        boolValue("Mainh.five", Mainh::five),
-        boolValue("Mainh.six", Mainh::six),
-        boolValue("Mainh.seven", Mainh::seven),
-        boolValue("Mainh.eight", Mainh::eight),
-        boolValue("Mainh.nine", Mainh::nine),
-        boolValue("Mainh.ten", Mainh::ten),
-        boolValue("Mainh.eleven", Mainh::eleven),
-        boolValue("Mainh.twelve", Mainh::twelve),
     };
     return list;
 }
@@ -130,6 +107,13 @@ void resetSharedStatics() {
     joystickmouse::a = 0;
     GrableScript::THORRROWW = false;
     LookAtt::changer = 0;
+    MainMenu::counter = 0;
+    for (bool* flag : {&MainMenu::one, &MainMenu::two, &MainMenu::three, &MainMenu::four, &MainMenu::five,
+                       &MainMenu::six, &MainMenu::seven, &MainMenu::eight, &MainMenu::nine, &MainMenu::ten})
+        *flag = false;
+    for (bool* flag : {&Mainh::one, &Mainh::two, &Mainh::three, &Mainh::four, &Mainh::five, &Mainh::six,
+                       &Mainh::seven, &Mainh::eight, &Mainh::nine, &Mainh::ten, &Mainh::eleven, &Mainh::twelve})
+        *flag = false;
 }
 
 }  // namespace mc::game
