@@ -57,7 +57,7 @@ void LocalAds::showRewardedVideo(int placement) {
     root.add<Canvas>().sortOrder = 1000;  // over every panel of the game
     Object& backdrop = w.createObject("Backdrop", &root);
     backdrop.add<UiRect>().stretch = true;
-    backdrop.add<Image>().color = Color(0.02f, 0.02f, 0.05f, 0.97f);
+    backdrop.add<Image>().color = Color(0.02f, 0.02f, 0.05f, 1.0f);
 
     Object& banner = uiObject(w, "Banner", backdrop, {0.5f, 0.86f}, {1100.0f, 90.0f});
     banner.add<Image>().color = Color(0.85f, 0.45f, 0.1f, 1.0f);
