@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "game/Game.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
@@ -20,8 +22,8 @@ const std::set<std::string> kActions{"call", "button", "down",  "up",     "touch
 
 std::optional<std::string> checkTouch(const nlohmann::json& t) {
     if (!t.is_object()) return "each touch must be an object {id, phase, x, y}";
-    if (!t.contains("id") || !t["id"].is_number_integer()) return "a touch needs a whole-number \"id\"";
-    if (!t.contains("x") || !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
+    if (!t.contains("id") || !intNumber(t["id"])) return "a touch needs a whole-number \"id\" that an int holds";
+    if (!t.contains("x") || !floatNumber(t["x"]) || !t.contains("y") || !floatNumber(t["y"]))
         return "a touch needs numbers \"x\" and \"y\" (pixels from the bottom-left)";
     if (t.contains("phase")) {
         static const std::set<std::string> phases{"began", "moved", "stationary", "ended", "canceled"};
@@ -48,12 +50,12 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
         for (const auto& t : v)
             if (auto e = checkTouch(t)) return e;
     } else if (key == "mouse") {
-        if (!v.is_object() || !v.contains("x") || !v["x"].is_number() || !v.contains("y") || !v["y"].is_number())
+        if (!v.is_object() || !v.contains("x") || !floatNumber(v["x"]) || !v.contains("y") || !floatNumber(v["y"]))
             return "\"mouse\" takes {\"x\": px, \"y\": px, \"buttons\": [0]}";
         if (v.contains("buttons")) {
             if (!v["buttons"].is_array()) return "\"buttons\" takes an array of button numbers";
             for (const auto& b : v["buttons"])
-                if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 2) return "mouse buttons are 0, 1 or 2";
+                if (!wholeNumber(b, 0, 2)) return "mouse buttons are 0, 1 or 2";
         }
     } else if (key == "key_down" || key == "key_up") {
         if (!v.is_string() || v.get<std::string>().empty()) return "\"" + key + "\" takes a key name";
@@ -61,7 +63,7 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
         if (!v.is_object()) return "\"axis\" takes {\"Horizontal\": -1..1}";
         for (auto& [name, value] : v.items()) {
             if (name != "Horizontal" && name != "Vertical") return "unknown axis '" + name + "'";
-            if (!value.is_number()) return "an axis value must be a number";
+            if (!floatNumber(value)) return "an axis value must be a number";
         }
     } else if (key == "reward" || key == "quit") {
         if (!v.is_boolean()) return "\"" + key + "\" takes true";
@@ -70,8 +72,8 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
         const nlohmann::json shared = game::sharedStatics();
         for (auto& [name, value] : v.items()) {
             if (!shared.contains(name)) return "unknown shared value '" + name + "'";
-            const bool fits = shared[name].is_boolean() ? value.is_boolean() : value.is_number_integer();
-            if (!fits) return "'" + name + "' cannot take " + value.dump();
+            const bool fits = shared[name].is_boolean() ? value.is_boolean() : intNumber(value).has_value();
+            if (!fits) return "'" + name + "' cannot take " + toJsonText(value);
         }
     }
     return std::nullopt;
@@ -100,6 +102,7 @@ Behaviour* activeBehaviour(World& world, const std::string& type) {
 }  // namespace
 
 Result<InputScript> InputScript::load(const std::string& path) {
+    // A player's file, not content: read from the file system, line by line.
     std::ifstream in(path);
     if (!in) return DataError{path, "", "", "cannot be read"};
     std::vector<std::string> lines;
@@ -116,10 +119,13 @@ Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines
         const std::string at = file + ":" + std::to_string(i + 1);
         const std::string& text = lines[i];
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return DataError{at, "", "", "not a JSON object"};
-        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 1)
-            return DataError{at, "", "frame", "every line needs a \"frame\" of 1 or more"};
+        auto parsed = parseJson(text, at);
+        if (!parsed) return parsed.error();
+        nlohmann::json& j = parsed.value();
+        if (!j.is_object()) return DataError{at, "", "", "not a JSON object"};
+        const auto frame =
+            j.contains("frame") ? wholeNumber(j["frame"], 1, std::numeric_limits<long long>::max()) : std::nullopt;
+        if (!frame) return DataError{at, "", "frame", "every line needs a whole-number \"frame\" of 1 or more"};
         std::string action;
         for (auto& [k, v] : j.items()) {
             if (k == "frame" || k == "arg") continue;
@@ -130,9 +136,9 @@ Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines
         }
         if (action.empty()) return DataError{at, "", "", "a line needs an action"};
         if (j.contains("arg") && action != "call") return DataError{at, "", "arg", "only \"call\" takes an \"arg\""};
-        if (j.contains("arg") && !j["arg"].is_number_integer())
-            return DataError{at, "", "arg", "\"arg\" must be a whole number"};
-        script.lines_.push_back({j["frame"].get<long long>(), j, static_cast<int>(i + 1)});
+        if (j.contains("arg") && !intNumber(j["arg"]))
+            return DataError{at, "", "arg", "\"arg\" must be a whole number from -2147483648 to 2147483647"};
+        script.lines_.push_back({*frame, std::move(j), static_cast<int>(i + 1)});
     }
     std::stable_sort(script.lines_.begin(), script.lines_.end(),
                      [](const Line& a, const Line& b) { return a.frame < b.frame; });

@@ -8,7 +8,7 @@ namespace mc::app {
 
 const char* usage() {
     return "usage: morphcity [--headless] [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
-           "                 [--input FILE] [--trace FILE|-] [--store FILE] [--watch PATH,PATH,...]\n"
+           "                 [--input FILE] [--trace FILE|-] [--store FILE] [--watch PATH|NAME,...]\n"
            "                 [--seed N] [--content DIR] [--screenshot FILE]\n"
            "  --headless    run without a window, as fast as possible, for N frames of dt seconds\n"
            "  --screenshot  run N frames offscreen and write the last one as a PNG file\n";

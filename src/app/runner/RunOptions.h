@@ -19,7 +19,7 @@ struct RunOptions {
     std::string store;            ///< store file, or empty for the per-user data folder
     std::string screenshot;       ///< write the last frame to this PNG file (offscreen)
     std::string content;          ///< content folder, or empty for the built-in one
-    std::vector<std::string> watch;  ///< object paths whose poses the final trace line gives
+    std::vector<std::string> watch;  ///< object paths or names whose poses the final trace line gives
     unsigned seed = 1;            ///< random seed
 };
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/Game.h"
+#include "platform/core/ContentFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/view/Screenshots.h"
 
@@ -56,7 +57,7 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     Screenshots::of(*r->world_);
     if (r->trace_) {
         std::ostream* out = r->trace_;
-        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n'; });
+        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
     }
 
     SceneManager& scenes = r->world_->scenes();
@@ -113,7 +114,9 @@ void Runner::finish() {
     if (!options_.watch.empty()) {
         nlohmann::json watch = nlohmann::json::object();
         for (const auto& path : options_.watch) {
+            // A path from a root first; a bare name is also the first active object of that name.
             Object* o = w.findPath(path);
+            if (!o && path.find('/') == std::string::npos) o = w.findObject(path);
             if (!o) {
                 watch[path] = nullptr;
                 continue;
@@ -125,7 +128,7 @@ void Runner::finish() {
         }
         fin["watch"] = watch;
     }
-    *trace_ << fin.dump() << '\n';
+    *trace_ << toJsonText(fin) << '\n';
     trace_->flush();
 }
 

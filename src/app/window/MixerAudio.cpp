@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -39,17 +38,18 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
     }
     std::unique_ptr<MixerAudio> a(new MixerAudio());
     a->voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), -1);
+    a->followsPause_.assign(a->voices_.size(), true);
+    Mix_MasterVolume(MIX_MAX_VOLUME);
 
     const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
     const std::string listPath = (dir / "sounds.json").string();
-    const auto listText = readContentFile(listPath);
-    const nlohmann::json list =
-        listText ? nlohmann::json::parse(listText.value(), nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (!listText || list.is_discarded() || !list.is_object()) {
-        std::fprintf(stderr, "morphcity: %s: no sound list; the game stays silent\n", listPath.c_str());
+    const auto parsed = readJsonFile(listPath);
+    if (!parsed || !parsed.value().is_object()) {
+        const std::string why = parsed ? listPath + ": is not a JSON object" : parsed.error().describe();
+        std::fprintf(stderr, "morphcity: %s; the game stays silent\n", why.c_str());
         return a;
     }
-    for (const auto& [name, entry] : list.items()) {
+    for (const auto& [name, entry] : parsed.value().items()) {
         const std::string file = soundFile(dir, name, entry);
         if (file.empty()) {
             std::fprintf(stderr, "morphcity: %s: sound '%s': file leaves the sounds folder\n",
@@ -81,13 +81,18 @@ int MixerAudio::channelOf(int voice) const {
     return it == voices_.end() ? -1 : static_cast<int>(it - voices_.begin());
 }
 
-int MixerAudio::play(const std::string& clip, bool loop, float volume) {
+int MixerAudio::play(const std::string& clip, bool loop, float volume) { return start(clip, loop, volume, true); }
+
+int MixerAudio::playThroughPause(const std::string& clip, float volume) { return start(clip, false, volume, false); }
+
+int MixerAudio::start(const std::string& clip, bool loop, float volume, bool followsPause) {
     const auto it = chunks_.find(clip);
     if (it == chunks_.end()) return -1;
     const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(voices_.size())) return -1;
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (paused_ || suspended_) Mix_Pause(channel);
+    followsPause_[static_cast<std::size_t>(channel)] = followsPause;
+    if (suspended_ || (paused_ && followsPause)) Mix_Pause(channel);
     const int voice = nextVoice_;
     nextVoice_ = (nextVoice_ + 1) & 0x3fffffff;  // ids stay positive; old ones are long gone by the wrap
     voices_[static_cast<std::size_t>(channel)] = voice;
@@ -116,11 +121,20 @@ void MixerAudio::setSuspended(bool suspended) {
     applyPause();
 }
 
+void MixerAudio::setMuted(bool muted) {
+    muted_ = muted;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 void MixerAudio::applyPause() {
-    if (paused_ || suspended_)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    // The game's pause leaves the interface sounds alone; the app's suspension stops everything.
+    for (std::size_t c = 0; c < voices_.size(); ++c) {
+        const int channel = static_cast<int>(c);
+        if (suspended_ || (paused_ && followsPause_[c]))
+            Mix_Pause(channel);
+        else
+            Mix_Resume(channel);
+    }
 }
 
 }  // namespace mc::app

@@ -28,8 +28,14 @@ class MixerAudio : public AudioBackend {
     void stop(int voice) override;
     /// True while `voice` still plays on its channel.
     bool isPlaying(int voice) const override;
-    /// The game's own pause of every voice.
+    /// The game's own pause of every voice but the interface sounds.
     void setPaused(bool paused) override;
+    /// Starts a one-shot `clip` that the game's pause leaves playing; -1 as for `play`.
+    int playThroughPause(const std::string& clip, float volume) override;
+    /// The master mute: every channel silent, playing or not, until unmuted.
+    void setMuted(bool muted) override;
+    /// True while muted.
+    bool muted() const { return muted_; }
     /// The app's pause while it is in the background; kept apart from the game's pause so that
     /// coming back does not resume a game that paused its sounds itself.
     void setSuspended(bool suspended);
@@ -39,13 +45,16 @@ class MixerAudio : public AudioBackend {
   private:
     MixerAudio() = default;
     int channelOf(int voice) const;
+    int start(const std::string& clip, bool loop, float volume, bool followsPause);
     void applyPause();
 
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::vector<int> voices_;  // per channel, the voice started there last (-1: none)
+    std::vector<bool> followsPause_;  // per channel, its voice stops for the game's pause
     int nextVoice_ = 0;
     bool paused_ = false;
     bool suspended_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace mc::app

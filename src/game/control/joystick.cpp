@@ -172,16 +172,28 @@ void joystick::runup() {
 
 void joystick::JumpButtonClickListener() {
     speed = 5.0f;
-    need(controller1).setCenter(Vec3(0.0f, 2.0f, 0.0f));
+    jumpCentre(Vec3(0.0f, 0.0f, 0.0f));
     ClipPlayer& clips = part<ClipPlayer>(player1);
     clips.stopAll();
     clips.play(clips::Jump);
     startSequence("OnJumpAnimEnd_coRoutine");
 }
 
+void joystick::jumpCentre(Vec3 centre) {
+    // The body rises over its capsule: the capsule moves down in the body by as much as the body
+    // moves up, so it stays on the street (gravity keeps pulling on it, not on the body) while the
+    // body is lifted a unit for the jump clip, and both come back together at its end. Raising
+    // the capsule in the body instead would let gravity pull the body a unit into the street.
+    CharacterMover& mover = need(controller1);
+    Object& body = mover.object();
+    const float rise = (mover.center.y - centre.y) * body.localScale().y;
+    body.translate(kUp * rise, Space::World);
+    mover.setCenter(centre);
+}
+
 Task joystick::OnJumpAnimEnd_coRoutine() {
     co_await Wait{part<ClipPlayer>(player1).length(clips::Jump)};
-    need(controller1).setCenter(Vec3(0.0f, 1.0f, 0.0f));
+    jumpCentre(Vec3(0.0f, 1.0f, 0.0f));
     co_await NextFrame{};
 }
 

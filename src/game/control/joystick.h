@@ -58,6 +58,7 @@ public:
 
 private:
     void release(bool forgetTouch);
+    void jumpCentre(Vec3 centre);
 
     int touchToWatch = -1;
     float speed = 1.0f;

@@ -3,6 +3,7 @@
 #include "game/frontend/BackKey.h"
 #include "game/frontend/CameraClass.h"
 #include "game/frontend/CameraFollow.h"
+#include "game/frontend/CameraRig.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/Folz.h"
 #include "game/frontend/GlowButton.h"
@@ -13,10 +14,12 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/Mainh.h"
 #include "game/frontend/MainmenuScript.h"
+#include "game/frontend/MinimapView.h"
 #include "game/frontend/Movie.h"
 #include "game/frontend/OFFSCreen.h"
 #include "game/frontend/Rotation.h"
 #include "game/frontend/ScreenShotScript.h"
+#include "game/frontend/SoundSwitch.h"
 #include "game/frontend/StartScript.h"
 #include "game/frontend/Trailer.h"
 #include "game/frontend/unlock.h"
@@ -51,6 +54,9 @@ void registerFrontend() {
     r.add<GlowButton>("GlowButton");
     r.add<Rotation>("Rotation");
     r.add<ScreenShotScript>("ScreenShotScript");
+    r.add<CameraRig>("CameraRig");
+    r.add<MinimapView>("MinimapView");
+    r.add<SoundSwitch>("SoundSwitch");
 }
 
 }  // namespace mc::game

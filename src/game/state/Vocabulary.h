@@ -32,6 +32,8 @@ inline constexpr std::string_view showConsent = "showConsent";
 inline constexpr std::string_view setConsent = "setConsent";
 inline constexpr std::string_view score = "score";
 inline constexpr std::string_view car2 = "car2";
+/// 1 while the player has switched all sound off (the pause panel's switch); absent or 0: sound on.
+inline constexpr std::string_view SoundOff = "SoundOff";
 /// "selectedlevel1" to "selectedlevel9".
 inline constexpr std::string_view selectedlevelPrefix = "selectedlevel";
 }  // namespace keys

@@ -1,6 +1,8 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "platform/core/World.h"
 #include "platform/core/ContentFile.h"
@@ -8,11 +10,21 @@
 namespace mc {
 
 Audio::Audio(World& world) : world_(world) {
-    auto list = readJsonFile(world.contentDir() + "/sounds/sounds.json");
-    if (list && list.value().is_object())
-        for (auto& [name, entry] : list.value().items())
-            if (entry.is_object() && entry.contains("length") && entry["length"].is_number())
-                lengths_[name] = entry["length"].get<float>();
+    // Without a sound list the game is silent; a list that is there but broken is reported.
+    const std::string file = world.contentDir() + "/sounds/sounds.json";
+    const auto text = readContentFile(file);
+    if (!text) return;
+    const auto list = parseJson(text.value(), file);
+    if (!list || !list.value().is_object()) {
+        const std::string why = list ? file + ": is not a JSON object" : list.error().describe();
+        std::fprintf(stderr, "morphcity: %s; every sound lasts 1 s\n", why.c_str());
+        return;
+    }
+    for (auto& [name, entry] : list.value().items())
+        if (entry.is_object() && entry.contains("length") && entry["length"].is_number()) {
+            const double length = entry["length"].get<double>();
+            if (length > 0.0 && length <= std::numeric_limits<float>::max()) lengths_[name] = static_cast<float>(length);
+        }
 }
 
 void Audio::setPaused(bool paused) {
@@ -20,6 +32,18 @@ void Audio::setPaused(bool paused) {
     paused_ = paused;
     world_.trace().emit(paused ? "audio_paused" : "audio_unpaused");
     if (backend_) backend_->setPaused(paused);
+}
+
+void Audio::setMuted(bool muted) {
+    if (muted_ == muted) return;
+    muted_ = muted;
+    world_.trace().emit(muted ? "audio_muted" : "audio_unmuted");
+    if (backend_) backend_->setMuted(muted);
+}
+
+void Audio::playInterfaceSound(const std::string& clip) {
+    if (clip.empty() || !backend_) return;
+    backend_->playThroughPause(clip, 1.0f);
 }
 
 float Audio::clipLength(const std::string& clip) const {

@@ -22,8 +22,13 @@ public:
     virtual void stop(int voice) = 0;
     /// True while a voice plays.
     virtual bool isPlaying(int voice) const = 0;
-    /// Pauses or resumes every voice.
+    /// Pauses or resumes every voice started by `play`.
     virtual void setPaused(bool paused) = 0;
+    /// Starts a one-shot `clip` that plays through the game's pause (interface sounds); -1 when it
+    /// cannot.
+    virtual int playThroughPause(const std::string& clip, float volume) = 0;
+    /// Silences or restores every voice, playing or still to come (the master mute).
+    virtual void setMuted(bool muted) = 0;
 };
 
 /// The global listener and the sound list. Owned by the world.
@@ -31,11 +36,19 @@ class Audio {
 public:
     explicit Audio(World& world);
     /// Uses `backend` (borrowed; null: silent) from now on.
-    void setBackend(AudioBackend* backend) { backend_ = backend; }
+    void setBackend(AudioBackend* backend) {
+        backend_ = backend;
+        if (backend_) backend_->setMuted(muted_);
+    }
     AudioBackend* backend() const { return backend_; }
     /// Pauses or resumes all audio; the trace hears changes only.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    /// Mutes or unmutes all audio, paused or not; the trace hears changes only.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+    /// Plays the one-shot `clip` through the game's pause (a button's click); nothing for "".
+    void playInterfaceSound(const std::string& clip);
     /// Length in seconds of a sound of the list (1 when unknown).
     float clipLength(const std::string& clip) const;
 
@@ -48,6 +61,7 @@ private:
     World& world_;
     AudioBackend* backend_ = nullptr;
     bool paused_ = false;
+    bool muted_ = false;
     std::map<std::string, float, std::less<>> lengths_;
     std::vector<AudioSource*> sources_;
 };

@@ -4,6 +4,7 @@
 // way any JSON text (content, the store, input files) becomes a value, within sane limits.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,21 @@ Result<nlohmann::json> parseJson(std::string_view text, const std::string& file)
 
 /// Reads content file `path` through the content reader and parses it.
 Result<nlohmann::json> readJsonFile(const std::string& path);
+
+/// `value` as one line of JSON text. Strings from outside (a command line, a file name) need not
+/// be UTF-8: their bad bytes are written as replacement characters instead of failing.
+std::string toJsonText(const nlohmann::json& value);
+
+/// The whole number `value` holds when it lies in `lo`..`hi`; empty for a fraction, a value of
+/// another type or a number out of that range (never narrowed).
+std::optional<long long> wholeNumber(const nlohmann::json& value, long long lo, long long hi);
+/// The whole number `value` holds when an int holds it.
+std::optional<int> intNumber(const nlohmann::json& value);
+/// The number `value` holds when a float holds it (a finite number within float range).
+std::optional<float> floatNumber(const nlohmann::json& value);
+
+/// True when `name` names a file inside its folder: not empty, no '/', '\\' or NUL, no "..".
+/// Every name that content or the command line joins to a folder is checked by it.
+bool isPlainFileName(std::string_view name);
 
 }  // namespace mc

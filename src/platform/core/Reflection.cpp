@@ -101,14 +101,18 @@ std::optional<std::string> readCall(Call& out, const nlohmann::json& v, const Pa
     if (v.contains("arg")) {
         const auto& a = v["arg"];
         switch (m->arg) {
-            case MethodInfo::Arg::Int:
-                if (!a.is_number_integer()) return jsonTypeError(a, "a whole number for " + method);
-                out.arg = a.get<int>();
+            case MethodInfo::Arg::Int: {
+                const auto i = intNumber(a);
+                if (!i) return jsonTypeError(a, "a whole number from -2147483648 to 2147483647 for " + method);
+                out.arg = *i;
                 break;
-            case MethodInfo::Arg::Float:
-                if (!a.is_number()) return jsonTypeError(a, "a number for " + method);
-                out.arg = a.get<float>();
+            }
+            case MethodInfo::Arg::Float: {
+                const auto f = floatNumber(a);
+                if (!f) return jsonTypeError(a, "a number a float holds for " + method);
+                out.arg = *f;
                 break;
+            }
             case MethodInfo::Arg::String:
                 if (!a.is_string()) return jsonTypeError(a, "a string for " + method);
                 out.arg = a.get<std::string>();

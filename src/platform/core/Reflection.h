@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -122,8 +123,9 @@ template <>
 struct FieldCodec<int> {
     static constexpr const char* kName = "int";
     static std::optional<std::string> read(int& out, const nlohmann::json& v, const PathResolver&) {
-        if (!v.is_number_integer() && !v.is_number_unsigned()) return detail::jsonTypeError(v, "a whole number");
-        out = v.get<int>();
+        const auto i = intNumber(v);
+        if (!i) return detail::jsonTypeError(v, "a whole number from -2147483648 to 2147483647");
+        out = *i;
         return std::nullopt;
     }
     static nlohmann::json write(const int& v) { return v; }
@@ -134,8 +136,9 @@ template <>
 struct FieldCodec<float> {
     static constexpr const char* kName = "float";
     static std::optional<std::string> read(float& out, const nlohmann::json& v, const PathResolver&) {
-        if (!v.is_number()) return detail::jsonTypeError(v, "a number");
-        out = v.get<float>();
+        const auto f = floatNumber(v);
+        if (!f) return detail::jsonTypeError(v, "a number a float holds");
+        out = *f;
         return std::nullopt;
     }
     static nlohmann::json write(const float& v) { return v; }
@@ -172,8 +175,9 @@ struct VecCodec {
     static std::optional<std::string> read(V& out, const nlohmann::json& v, const PathResolver&) {
         if (!v.is_array() || v.size() != N) return detail::jsonTypeError(v, "an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number()) return detail::jsonTypeError(v, "an array of " + std::to_string(N) + " numbers");
-            out[i] = v[i].get<float>();
+            const auto f = floatNumber(v[i]);
+            if (!f) return detail::jsonTypeError(v, "an array of " + std::to_string(N) + " numbers");
+            out[i] = *f;
         }
         return std::nullopt;
     }

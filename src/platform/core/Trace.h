@@ -12,7 +12,8 @@ class Clock;
 /// Collects trace events and hands each, stamped with frame and game time, to a sink.
 class Trace {
 public:
-    /// Where events go; without a sink, nothing is recorded.
+    /// Where events go; without a sink, nothing is recorded. A sink that writes lines writes them
+    /// with `toJsonText` (core/ContentFile.h): names from outside need not be UTF-8.
     void setSink(std::function<void(const nlohmann::json&)> sink) { sink_ = std::move(sink); }
     /// True when a sink listens (callers may skip building costly events otherwise).
     bool enabled() const { return static_cast<bool>(sink_); }

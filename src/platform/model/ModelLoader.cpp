@@ -1,12 +1,8 @@
 #include "platform/model/ModelLoader.h"
 
-#include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <limits>
-#include <map>
 #include <optional>
-#include <sstream>
+#include <unordered_map>
 
 #include "platform/core/ContentFile.h"
 
@@ -35,10 +31,7 @@ std::optional<DataError> onlyKeys(const Json& j, const Where& w, std::initialize
 }
 
 // A number that a float holds without overflowing.
-bool isFiniteNumber(const Json& j) {
-    return j.is_number() &&
-           std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+bool isFiniteNumber(const Json& j) { return floatNumber(j).has_value(); }
 
 std::optional<DataError> readVec3(const Json& j, const Where& w, const std::string& field, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return fail(w, field, "must be an array of 3 numbers");
@@ -84,6 +77,7 @@ struct Reader {
     const std::string& file;
     const Json* palette = nullptr;
     Model model;
+    std::unordered_map<std::string, int> partIndex;  // by name: big models read in linear time
 
     std::optional<DataError> parts(const Json& list, int parent, const std::string& parentPath) {
         const Where here{file, parentPath};
@@ -106,7 +100,7 @@ struct Reader {
         p.name = j["name"].get<std::string>();
         const Where w{file, parentPath.empty() ? p.name : parentPath + "/" + p.name};
         if (p.name.find('/') != std::string::npos) return fail(w, "name", "must not contain '/'");
-        if (model.findPart(p.name) >= 0) return fail(w, "name", "another part has this name");
+        if (partIndex.count(p.name)) return fail(w, "name", "another part has this name");
         if (auto e = onlyKeys(
                 j, w, {"name", "primitive", "position", "rotation", "scale", "color", "visible", "children"}))
             return e;
@@ -138,8 +132,9 @@ struct Reader {
             p.visible = j["visible"].get<bool>();
         }
         p.parent = parent;
+        const int index = static_cast<int>(model.parts.size());
+        partIndex.emplace(p.name, index);
         model.parts.push_back(std::move(p));
-        const int index = static_cast<int>(model.parts.size()) - 1;
         if (j.contains("children"))
             if (auto e = parts(j["children"], index, w.object)) return e;
         return std::nullopt;
@@ -192,8 +187,9 @@ struct Reader {
         for (const auto& [partName, t] : j["tracks"].items()) {
             const std::string field = "tracks." + partName;
             PartTrack track;
-            track.part = model.findPart(partName);
-            if (track.part < 0) return fail(w, field, "there is no part named '" + partName + "'");
+            const auto found = partIndex.find(partName);
+            if (found == partIndex.end()) return fail(w, field, "there is no part named '" + partName + "'");
+            track.part = found->second;
             if (!t.is_object())
                 return fail(w, field, "must be an object with \"position\" and/or \"rotation\"");
             if (auto e = onlyKeys(t, {file, w.object}, {"position", "rotation"}))
@@ -221,7 +217,7 @@ Result<Model> parseModel(const Json& json, const std::string& file) {
     const Where top{file, ""};
     if (!json.is_object()) return fail(top, "", "a model must be a JSON object");
     if (auto e = onlyKeys(json, top, {"about", "palette", "parts", "clips"})) return *e;
-    Reader r{file, nullptr, {}};
+    Reader r{file, nullptr, {}, {}};
     r.model.file = file;
     if (json.contains("palette")) {
         if (!json["palette"].is_object()) return fail(top, "palette", "must be an object of name to colour");
@@ -244,11 +240,9 @@ Result<Model> parseModel(const Json& json, const std::string& file) {
 }
 
 Result<Model> loadModel(const std::string& path) {
-    auto text = readContentFile(path);
-    if (!text) return text.error();
-    const Json json = Json::parse(text.value(), nullptr, false);
-    if (json.is_discarded()) return DataError{path, "", "", "is not valid JSON"};
-    return parseModel(json, path);
+    auto json = readJsonFile(path);
+    if (!json) return json.error();
+    return parseModel(json.value(), path);
 }
 
 }  // namespace mc

@@ -1,10 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <filesystem>
-#include <fstream>
-#include <list>
+#include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Reflection.h"
@@ -31,8 +30,10 @@ struct Builder {
     const std::string& contentDir;
     StagedScene& out;
     std::vector<PendingComponent> pending;
+    std::unordered_map<const Component*, std::size_t> pendingOf;  // index into `pending`
+    std::size_t depth = 0;  // of the object being read, in the scene's hierarchy
     std::vector<std::string> pieceStack;  // guards against a piece placing itself
-    std::list<nlohmann::json> pieceFiles;  // kept alive: pending layers point into them
+    std::map<std::string, nlohmann::json> pieceFiles;  // read once; pending layers point into them
 
     std::optional<DataError> object(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
                                     const std::string& relPath, Object** made);
@@ -57,9 +58,9 @@ std::optional<DataError> applyObjectProps(const nlohmann::json& j, Object& o, co
         o.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-            return DataError{file, path, "layer", "must be a whole number from 0 to 31"};
-        o.setLayer(j["layer"].get<int>());
+        const auto layer = wholeNumber(j["layer"], 0, 31);
+        if (!layer) return DataError{file, path, "layer", "must be a whole number from 0 to 31"};
+        o.setLayer(static_cast<int>(*layer));
     }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) return DataError{file, path, "active", "must be true or false"};
@@ -93,6 +94,11 @@ std::optional<DataError> Builder::object(const nlohmann::json& j, Object* parent
     for (auto& [k, v] : j.items())
         if (!known.count(k)) return DataError{file, path, k, "unknown key"};
 
+    // Pieces placed inside pieces could otherwise nest and multiply without bound.
+    if (depth >= kMaxHierarchyDepth)
+        return DataError{file, path, "", "objects nest deeper than " + std::to_string(kMaxHierarchyDepth) + " levels"};
+    if (out.objects.size() >= kMaxSceneObjects)
+        return DataError{file, path, "", "the scene makes more than " + std::to_string(kMaxSceneObjects) + " objects"};
     auto owned = std::make_unique<Object>(world, name);
     Object* o = owned.get();
     out.objects.push_back(std::move(owned));
@@ -108,13 +114,16 @@ std::optional<DataError> Builder::object(const nlohmann::json& j, Object* parent
             const std::string type = c["type"].get<std::string>();
             Component* comp = o->addByName(type);
             if (!comp) return DataError{file, path, type, "unknown component class"};
+            pendingOf.emplace(comp, pending.size());
             pending.push_back({comp, {{&c, base, file, path}}});
         }
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) return DataError{file, path, "children", "must be an array"};
+        ++depth;
         for (const auto& c : j["children"])
             if (auto e = object(c, o, base, file, path, nullptr)) return e;
+        --depth;
     }
     return std::nullopt;
 }
@@ -130,19 +139,23 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
         if (!known.count(k)) return DataError{file, where, k, "unknown key"};
     if (!j["piece"].is_string()) return DataError{file, where, "piece", "must be a piece name"};
     const std::string name = j["piece"].get<std::string>();
-    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos)
-        return DataError{file, where, "piece", "'" + name + "' is not a piece name"};
+    if (!isPlainFileName(name)) return DataError{file, where, "piece", "'" + name + "' is not a piece name"};
     for (const auto& p : pieceStack)
         if (p == name) return DataError{file, where, "piece", "piece '" + name + "' places itself"};
+    if (pieceStack.size() >= kMaxPieceDepth)
+        return DataError{file, where, "piece",
+                         "pieces placed inside pieces nest deeper than " + std::to_string(kMaxPieceDepth) + " levels"};
     const std::string pieceFile = contentDir + "/scenes/pieces/" + name + ".json";
-    // A missing piece is the placing file's fault; a broken piece file is its own.
-    if (!std::filesystem::is_regular_file(pieceFile))
-        return DataError{file, where, "piece", "there is no piece '" + name + "' (" + pieceFile + ")"};
-    auto parsed = readJsonFile(pieceFile);
-    if (!parsed) return parsed.error();
-    pieceFiles.push_back(std::move(parsed.value()));
-    const nlohmann::json& pj = pieceFiles.back();
+    auto cached = pieceFiles.find(name);
+    if (cached == pieceFiles.end()) {
+        // A missing piece is the placing file's fault; a broken piece file is its own.
+        auto text = readContentFile(pieceFile);
+        if (!text) return DataError{file, where, "piece", "there is no piece '" + name + "' (" + pieceFile + ")"};
+        auto parsed = parseJson(text.value(), pieceFile);
+        if (!parsed) return parsed.error();
+        cached = pieceFiles.emplace(name, std::move(parsed.value())).first;
+    }
+    const nlohmann::json& pj = cached->second;
     if (!pj.is_object() || !pj.contains("object")) return DataError{pieceFile, "", "object", "a piece needs one \"object\""};
 
     pieceStack.push_back(name);
@@ -190,17 +203,19 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
                 if (!ov["component"].is_string() || !ov.contains("fields") || !ov["fields"].is_object())
                     return DataError{file, tpath, "override", "a component override needs \"component\" and \"fields\""};
                 const std::string type = ov["component"].get<std::string>();
-                Component* c = t->getByName(type);
-                if (!c) return DataError{file, tpath, type, "the object has no such component to override"};
-                auto it = std::find_if(pending.begin(), pending.end(), [&](auto& p) { return p.component == c; });
-                it->layers.push_back({&ov["fields"], base, file, tpath});
+                const auto it = pendingOf.find(t->getByName(type));
+                if (it == pendingOf.end())
+                    return DataError{file, tpath, type, "the object has no such component to override"};
+                pending[it->second].layers.push_back({&ov["fields"], base, file, tpath});
             }
         }
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) return DataError{file, path, "children", "must be an array"};
+        ++depth;
         for (const auto& c : j["children"])
             if (auto e = object(c, root, base, file, path, nullptr)) return e;
+        --depth;
     }
     return std::nullopt;
 }
@@ -235,6 +250,8 @@ std::optional<DataError> Builder::resolve() {
 }  // namespace
 
 Result<StagedScene> SceneLoader::load(const std::string& name) const {
+    if (!isPlainFileName(name))
+        return DataError{name, "", "", "is not a scene name: a scene is a file of the scenes folder"};
     const std::string file = contentDir_ + "/scenes/" + name + ".json";
     auto parsed = readJsonFile(file);
     if (!parsed) return parsed.error();
@@ -245,7 +262,7 @@ Result<StagedScene> SceneLoader::build(const nlohmann::json& scene, const std::s
     StagedScene out;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return DataError{file, "", "objects", "a scene needs an \"objects\" array"};
-    Builder b{world_, contentDir_, out, {}, {}, {}};
+    Builder b{world_, contentDir_, out, {}, {}, 0, {}, {}};
     for (const auto& j : scene["objects"]) {
         Object* made = nullptr;
         if (auto e = b.object(j, nullptr, nullptr, file, "", &made)) return *e;

@@ -14,6 +14,7 @@
 // References are object paths. In a scene file they start at the scene's roots ("Canvas/Pause");
 // inside a piece they start at the piece's root ("." is the root itself), and a leading "/" reaches
 // the scene's roots. Overrides are written in the context of the file that places the piece.
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,13 @@
 namespace mc {
 
 class World;
+
+/// The deepest a piece may place pieces inside itself (a scene's own placements are level 1).
+inline constexpr std::size_t kMaxPieceDepth = 32;
+/// The deepest the objects of one scene may nest, pieces included.
+inline constexpr std::size_t kMaxHierarchyDepth = 256;
+/// The most objects one scene may make, pieces included.
+inline constexpr std::size_t kMaxSceneObjects = 100000;
 
 /// Builds staged scenes from files in a content folder.
 class SceneLoader {

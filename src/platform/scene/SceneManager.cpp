@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -19,7 +20,11 @@ Result<void> SceneManager::loadList() {
         return DataError{file, "", "scenes", "must be an array of scene names"};
     std::vector<std::string> names;
     for (const auto& n : j["scenes"]) {
-        if (!n.is_string()) return DataError{file, "", "scenes", "must be an array of scene names"};
+        const std::string field = "scenes[" + std::to_string(names.size()) + "]";
+        if (!n.is_string()) return DataError{file, "", field, "must be a scene name"};
+        // The list names files of the scenes folder, never a path that leaves it.
+        if (!isPlainFileName(n.get<std::string>()))
+            return DataError{file, "", field, "'" + n.get<std::string>() + "' is not a scene name: a scene is a file of the scenes folder"};
         names.push_back(n.get<std::string>());
     }
     list_ = std::move(names);
@@ -42,9 +47,11 @@ std::optional<int> SceneManager::resolve(int index) const {
 }
 
 std::optional<int> SceneManager::resolve(const std::string& name) const {
-    auto i = indexOf(name);
-    if (!i) std::fprintf(stderr, "morphcity: there is no scene named '%s' in the scene list\n", name.c_str());
-    return i;
+    if (auto i = indexOf(name)) return i;
+    if (isPlainFileName(name) && readContentFile(world_.contentDir() + "/scenes/" + name + ".json")) return kUnlisted;
+    std::fprintf(stderr, "morphcity: there is no scene named '%s' (in the scene list or the scenes folder)\n",
+                 name.c_str());
+    return std::nullopt;
 }
 
 bool SceneManager::stage(Pending& p) {
@@ -68,53 +75,62 @@ void SceneManager::supersede() {
     pending_.reset();
 }
 
-bool SceneManager::load(int buildIndex) {
-    auto i = resolve(buildIndex);
-    if (!i) return false;
-    Pending p{*i, list_[*i], std::nullopt, nullptr};
+bool SceneManager::loadResolved(int index, const std::string& name) {
+    Pending p{index, name, std::nullopt, nullptr};
     if (!stage(p)) return false;
     supersede();
     pending_ = std::move(p);
     return true;
 }
 
+bool SceneManager::load(int buildIndex) {
+    auto i = resolve(buildIndex);
+    return i && loadResolved(*i, list_[*i]);
+}
+
 bool SceneManager::load(const std::string& name) {
     auto i = resolve(name);
-    return i && load(*i);
+    return i && loadResolved(*i, name);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsyncResolved(int index, const std::string& name) {
+    auto async = std::make_shared<AsyncLoad>();
+    supersede();
+    pending_ = Pending{index, name, std::nullopt, async};
+    return async;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
     auto i = resolve(buildIndex);
-    if (!i) return nullptr;
-    auto async = std::make_shared<AsyncLoad>();
-    supersede();
-    pending_ = Pending{*i, list_[*i], std::nullopt, async};
-    return async;
+    return i ? loadAsyncResolved(*i, list_[*i]) : nullptr;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
     auto i = resolve(name);
-    return i ? loadAsync(*i) : nullptr;
+    return i ? loadAsyncResolved(*i, name) : nullptr;
 }
 
-Result<void> SceneManager::loadNow(int buildIndex) {
+Result<void> SceneManager::loadNowResolved(int index, const std::string& name) {
     assert(!world_.inFrame() && "loadNow replaces the scene at once: call it between frames");
-    if (buildIndex < 0 || buildIndex >= sceneCount())
-        return DataError{"scene list", "", "", "there is no scene with build index " + std::to_string(buildIndex)};
     SceneLoader loader(world_, world_.contentDir());
-    auto staged = loader.load(list_[buildIndex]);
+    auto staged = loader.load(name);
     if (!staged) return staged.error();
     supersede();
-    loadedIndex_ = buildIndex;
-    activeName_ = list_[buildIndex];
-    world_.replaceScene(std::move(staged.value()), buildIndex, activeName_);
+    loadedIndex_ = index;
+    activeName_ = name;
+    world_.replaceScene(std::move(staged.value()), index, activeName_);
     return {};
 }
 
+Result<void> SceneManager::loadNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount())
+        return DataError{"scene list", "", "", "there is no scene with build index " + std::to_string(buildIndex)};
+    return loadNowResolved(buildIndex, list_[buildIndex]);
+}
+
 Result<void> SceneManager::loadNow(const std::string& name) {
-    auto i = indexOf(name);
-    if (!i) return DataError{"scene list", "", "", "there is no scene named '" + name + "'"};
-    return loadNow(*i);
+    // Off the list, the scene's file is the only place it can be; its error names that file.
+    return loadNowResolved(indexOf(name).value_or(kUnlisted), name);
 }
 
 void SceneManager::endOfFrame() {

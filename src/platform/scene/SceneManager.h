@@ -30,11 +30,19 @@ private:
 };
 
 /// Loads scenes by build index or by name. Owned by the world.
+///
+/// The list holds the scenes a player can reach by build index (menus and levels). A scene file
+/// of content/scenes that is not in the list (a test scene) is still loaded by its name; its
+/// build index then reads kUnlisted.
 class SceneManager {
 public:
+    /// The build index of a running scene that was loaded by name and is not in the list.
+    static constexpr int kUnlisted = -1;
+
     explicit SceneManager(World& world);
 
-    /// Reads the scene list from content/scenes/scenes.json ({"scenes": ["name", ...]}).
+    /// Reads the scene list from content/scenes/scenes.json ({"scenes": ["name", ...]}); every
+    /// entry must be the name of a file of the scenes folder.
     Result<void> loadList();
     /// Replaces the scene list (tests).
     void setList(std::vector<std::string> names) { list_ = std::move(names); }
@@ -43,14 +51,15 @@ public:
     /// The build index of `name`, if it is in the list.
     std::optional<int> indexOf(const std::string& name) const;
 
-    /// The build index of the running scene (-1 before any).
+    /// The build index of the running scene (-1 before any, kUnlisted for a scene off the list).
     int loadedIndex() const { return loadedIndex_; }
     /// The running scene's name.
     const std::string& activeName() const { return activeName_; }
 
     /// Loads a scene; it replaces the running one at the end of this frame. An unknown index or
-    /// name, or a broken file, is reported on stderr and leaves the running scene as it is. A load
-    /// replaces any load still pending (an asynchronous one then reports done and failed).
+    /// name (neither in the list nor a scene file), or a broken file, is reported on stderr and
+    /// leaves the running scene as it is. A load replaces any load still pending (an asynchronous
+    /// one then reports done and failed).
     bool load(int buildIndex);
     bool load(const std::string& name);
     /// Starts loading a scene over the coming frames; it replaces the running one at the end of
@@ -74,6 +83,9 @@ private:
     };
     std::optional<int> resolve(int index) const;
     std::optional<int> resolve(const std::string& name) const;
+    bool loadResolved(int index, const std::string& name);
+    std::shared_ptr<AsyncLoad> loadAsyncResolved(int index, const std::string& name);
+    Result<void> loadNowResolved(int index, const std::string& name);
     bool stage(Pending& p);
     void supersede();
 

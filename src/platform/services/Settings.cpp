@@ -16,9 +16,7 @@ const std::string& Settings::address(Address a) const {
 }
 
 Result<Settings> Settings::load(const std::filesystem::path& file) {
-    auto text = readContentFile(file.string());
-    if (!text) return text.error();
-    auto parsed = parseJson(text.value(), file.string());
+    auto parsed = readJsonFile(file.string());
     if (!parsed) return parsed.error();
     const nlohmann::json& j = parsed.value();
     if (!j.is_object()) return DataError{file.string(), "", "", "is not a JSON object"};

@@ -42,7 +42,7 @@ void Slider::describe(ClassBuilder<Slider>& c) {
 void Slider::setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
 
 void Button::describe(ClassBuilder<Button>& c) {
-    c.field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+    c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).field("sound", &Button::sound);
 }
 
 void PointerEvents::describe(ClassBuilder<PointerEvents>& c) {

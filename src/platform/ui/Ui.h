@@ -87,6 +87,7 @@ public:
     static void describe(ClassBuilder<Button>& c);
     std::vector<Call> onClick;  ///< operations run by a click
     bool interactable = true;
+    std::string sound = "click";  ///< sound of the list played by a click, through the pause; "" for none
     /// True while a pointer holds it down (drawn pressed).
     bool pressed() const { return pressed_; }
 

@@ -107,6 +107,7 @@ bool UiSystem::click(Object& o) {
     auto* b = o.get<Button>();
     if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
     b->pressed_ = false;
+    world_.audio().playInterfaceSound(b->sound);
     // Copied: an operation may change the bindings (or load a scene) while they run.
     const auto calls = b->onClick;
     for (const auto& c : calls) world_.call(c);

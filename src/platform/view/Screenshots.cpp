@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/World.h"
 
 namespace mc {
@@ -13,11 +14,7 @@ Screenshots& Screenshots::of(World& world) {
     return world.addSystem(std::make_unique<Screenshots>(world));
 }
 
-bool Screenshots::isPlainFileName(std::string_view name) {
-    if (name.empty()) return false;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-    return name.find("..") == std::string_view::npos;
-}
+bool Screenshots::isPlainFileName(std::string_view name) { return mc::isPlainFileName(name); }
 
 bool Screenshots::request(const std::string& fileName, int multiple) {
     assert(multiple >= 1 && "a screenshot is at least the screen's size");

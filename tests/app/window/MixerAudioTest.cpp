@@ -113,6 +113,37 @@ TEST_F(MixerAudioTest, GamePauseAndBackgroundPauseAreKeptApart) {
     EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
+TEST_F(MixerAudioTest, InterfaceSoundsPlayThroughTheGamesPauseButNotTheBackground) {
+    const int game = audio->play("beep", true, 1.0f);
+    const int click = audio->playThroughPause("beep", 1.0f);
+    ASSERT_GE(game, 0);
+    ASSERT_GE(click, 0);
+    audio->setPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "only the game's voice pauses";
+    const int clickWhilePaused = audio->playThroughPause("beep", 1.0f);
+    ASSERT_GE(clickWhilePaused, 0);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "a click on the pause panel is heard";
+    audio->setSuspended(true);
+    EXPECT_EQ(Mix_Paused(-1), 3) << "in the background everything is still";
+    audio->setSuspended(false);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(MixerAudioTest, MuteSilencesEveryVoiceAndUnmuteRestoresThem) {
+    const int v = audio->play("beep", true, 1.0f);
+    ASSERT_GE(v, 0);
+    audio->setMuted(true);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    const int late = audio->playThroughPause("beep", 1.0f);
+    EXPECT_GE(late, 0) << "a muted voice still runs, silent, so that unmuting mid-sound is seamless";
+    EXPECT_EQ(Mix_MasterVolume(-1), 0) << "voices started while muted are silent too";
+    audio->setMuted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(audio->isPlaying(v));
+}
+
 TEST(MixerAudioGameSounds, EverySoundOfTheListLoadsAndPlays) {
     useDummyAudio();
     std::string error;
@@ -126,6 +157,29 @@ TEST(MixerAudioGameSounds, EverySoundOfTheListLoadsAndPlays) {
         EXPECT_GE(v, 0) << name;
         audio->stop(v);
     }
+}
+
+TEST(MixerAudioBrokenList, ABrokenSoundListIsReportedNamingItAndTheGameStaysSilent) {
+    useDummyAudio();
+    const auto dir = std::filesystem::temp_directory_path() / ("mc-mixer-broken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"beep": )" + std::string(50000, '[') + std::string(50000, ']') + "}", "nests deeper"},
+        {R"({"beep": {"length": 1e309}})", "number overflow"},
+    };
+    for (const auto& [text, says] : cases) {
+        std::ofstream(dir / "sounds" / "sounds.json", std::ios::trunc) << text;
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        auto audio = MixerAudio::open(dir.string(), error);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (!audio) GTEST_SKIP() << "no audio device even with the dummy driver: " << error;
+        EXPECT_EQ(audio->soundCount(), 0);
+        EXPECT_NE(err.find((dir / "sounds" / "sounds.json").string()), std::string::npos) << err;
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(MixerAudioNoDevice, OpenFailsWithAReasonInsteadOfStoppingTheGame) {

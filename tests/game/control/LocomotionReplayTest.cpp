@@ -3,6 +3,8 @@
 // backs off turning left. Checked frame by frame through the runner and read back from the trace.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,8 +78,12 @@ TEST_F(LocomotionReplayTest, TheLionWalksSprintsTurnsSlidesAlongTheWallAndJumps)
         runner->step(f, o.dt);
         at[f] = lion->position();
         ASSERT_LE(at[f].z, kWallFace - kLionRadius + 1e-3f) << "the lion passed the wall in frame " << f;
-        ASSERT_NEAR(at[f].y, start.y, 1e-4f) << "frame " << f;
+        // On the street, or lifted a unit over its capsule while the jump clip plays.
+        const float lift = at[f].y - start.y;
+        ASSERT_TRUE(std::abs(lift) < 1e-4f || std::abs(lift - 1.0f) < 1e-4f) << "frame " << f << " lift " << lift;
     }
+    EXPECT_NEAR(at[370].y, start.y + 1.0f, 1e-4f) << "in the air after the jump button";
+    EXPECT_NEAR(at[kFrames].y, start.y, 1e-4f) << "back on the street";
     runner->finish();
 
     // Backward from the dead zone at 0.75 units a second (frames 10 to 70), then forward at 1.5.
@@ -90,7 +96,7 @@ TEST_F(LocomotionReplayTest, TheLionWalksSprintsTurnsSlidesAlongTheWallAndJumps)
     EXPECT_NEAR(at[299].z, at[280].z, 1e-3f);
     EXPECT_GT(at[299].x - at[280].x, 0.5f);
     // Stopped: nothing moves it while the stick is free, jump included.
-    EXPECT_EQ(at[449], at[345]);
+    EXPECT_EQ(Vec2(at[449].x, at[449].z), Vec2(at[345].x, at[345].z));
     // Backing off from the wall.
     EXPECT_LT(at[560].z, at[450].z - 0.5f);
 

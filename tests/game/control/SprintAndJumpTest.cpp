@@ -1,11 +1,15 @@
 // The sprint button toggles a sprint that runs once the knob reaches the sprint row; the jump
-// button plays the jump clip and lifts the mover's capsule for the clip's length.
+// button plays the jump clip and lifts the body a unit over its capsule for the clip's length: the
+// capsule's centre goes down in the body as the body goes up, so the capsule stays on the street.
 #include "JoystickFixture.h"
 
 namespace mc::test {
 namespace {
 
 using game::joystick;
+
+/// The capsule's centre during a jump: a unit below its resting (0, 1, 0).
+const Vec3 kJumpCentre{0.0f, 0.0f, 0.0f};
 
 class SprintAndJumpTest : public JoystickFixture {
   protected:
@@ -107,11 +111,13 @@ TEST_F(SprintAndJumpTest, AnEffectUnderAnInactiveParentDoesNotCountAsRunning) {
     EXPECT_TRUE(stick->isrunning);
 }
 
-TEST_F(SprintAndJumpTest, RepeatedJumpsRestartTheClipAndEachTimedSequenceLowersTheCapsuleAtItsOwnEnd) {
+TEST_F(SprintAndJumpTest, RepeatedJumpsRestartTheClipAndEachTimedSequenceBringsTheBodyDownAtItsOwnEnd) {
     start();
     ASSERT_EQ(mover->center, Vec3(0.0f, 1.0f, 0.0f));
+    const float ground = body->position().y;
     press("JumpButtonClickListener");
-    EXPECT_EQ(mover->center, Vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(mover->center, kJumpCentre);
+    EXPECT_FLOAT_EQ(body->position().y, ground + 1.0f);
     EXPECT_TRUE(bodyClips->isPlaying("Jump"));
     gameSeconds(0.5, kQuarter);
     EXPECT_FLOAT_EQ(bodyClips->time(), 0.5f);
@@ -120,22 +126,25 @@ TEST_F(SprintAndJumpTest, RepeatedJumpsRestartTheClipAndEachTimedSequenceLowersT
     EXPECT_TRUE(bodyClips->isPlaying("Jump"));
     EXPECT_EQ(bodyClips->time(), 0.0f);
     gameSeconds(0.25, kQuarter);
-    EXPECT_EQ(mover->center, Vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(mover->center, kJumpCentre);
 
-    // At 1 s the first sequence lowers the capsule, though the second jump plays on.
+    // At 1 s the first sequence brings the body down, though the second jump plays on.
     gameSeconds(0.5, kQuarter);
     EXPECT_EQ(mover->center, Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_TRUE(bodyClips->isPlaying("Jump"));
 
+    EXPECT_FLOAT_EQ(body->position().y, ground);
     press("JumpButtonClickListener");  // at 1.25 s
-    EXPECT_EQ(mover->center, Vec3(0.0f, 2.0f, 0.0f));
-    // At 1.5 s the second sequence lowers it in the middle of the third jump.
+    EXPECT_EQ(mover->center, kJumpCentre);
+    EXPECT_FLOAT_EQ(body->position().y, ground + 1.0f);
+    // At 1.5 s the second sequence finds it down already, in the middle of the third jump.
     gameSeconds(0.5, kQuarter);
     EXPECT_EQ(mover->center, Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_TRUE(bodyClips->isPlaying("Jump"));
 
     gameSeconds(0.75, kQuarter);
     EXPECT_EQ(mover->center, Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(body->position().y, ground) << "a second lift never stacks on the first";
     EXPECT_FALSE(bodyClips->isPlaying("Jump"));
     EXPECT_EQ(played("Jump"), 3);
     EXPECT_EQ(tracedFor("clip_ended", "Lion"), 1);
@@ -156,18 +165,18 @@ TEST_F(SprintAndJumpTest, ASpecialMoveDoesNotStopAJump) {
     joystick::joyR = true;
     press("JumpButtonClickListener");
     EXPECT_TRUE(bodyClips->isPlaying("Jump"));
-    EXPECT_EQ(mover->center, Vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(mover->center, kJumpCentre);
     gameSeconds(kJumpLength + 0.25, kQuarter);
     EXPECT_EQ(mover->center, Vec3(0.0f, 1.0f, 0.0f));
 }
 
-TEST_F(SprintAndJumpTest, DisablingTheJoystickStopsItsSequenceAndTheCapsuleStaysRaised) {
+TEST_F(SprintAndJumpTest, DisablingTheJoystickStopsItsSequenceAndTheBodyStaysLifted) {
     start();
     press("JumpButtonClickListener");
     gameSeconds(0.25, kQuarter);
     knob->setActive(false);
     gameSeconds(2.0, kQuarter);
-    EXPECT_EQ(mover->center, Vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(mover->center, kJumpCentre);
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 namespace mc::test {
 namespace {
 
-const std::string kLion = "Level/Controls/LionControls/LionBody";
-const std::string kRobot = "Level/Controls/RobotControls/RobotBody";
-const std::string kCar = "Level/Controls/CarControls/CarBody";
+// The camera rigs of the three forms.
+const std::string kLion = "Level/Controls/LionControls/LionCameras";
+const std::string kRobot = "Level/Controls/RobotControls/RobotCameras";
+const std::string kCar = "Level/Controls/CarControls/CarCameras";
 
 class CameraCycleTest : public GameFixture {
 protected:
@@ -31,9 +32,9 @@ protected:
         for (const auto& c : cameras) s += active(c) ? '1' : '0';
         return s;
     }
-    static std::vector<std::string> set(const std::string& body, bool withShooting = false) {
+    static std::vector<std::string> set(const std::string& rig, bool withShooting = false) {
         std::vector<std::string> v;
-        for (int i = 0; i < 4; ++i) v.push_back(body + "/Cam" + std::to_string(i));
+        for (int i = 0; i < 4; ++i) v.push_back(rig + "/Cam" + std::to_string(i));
         if (withShooting) v.push_back(kRobot + "/ShootingCamera");
         return v;
     }
@@ -73,7 +74,7 @@ TEST_F(CameraCycleTest, FromCounterThreeOnePressShowsEntryZeroAndHidesEntryThree
     director().Carcamcounter = 3;
     at(kLion + "/Cam0").setActive(false);
     at(kLion + "/Cam3").setActive(true);
-    click("Level/LionCanvas/Camera");
+    click("Level/Controls/LionControls/LionCanvas/Camera");
     EXPECT_EQ(director().Carcamcounter, 0);
     EXPECT_EQ(shown(set(kLion)), "1000");
 }
@@ -95,15 +96,15 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     gameSeconds(0.9);
     frames(1);
     ASSERT_TRUE(active(level::RobotCanvas));
-    click("Level/RobotCanvas/NormalControls/ShootOn");
+    click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
     EXPECT_TRUE(active("Level/Panels/swipeinstructions"));
-    EXPECT_TRUE(active(kRobot + "/Shooter"));
-    EXPECT_TRUE(active("Level/Forms/RobotBody/Gun"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Shooter"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Gun"));
     EXPECT_FALSE(active(level::Gun2));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystickShooting"));
     EXPECT_FALSE(active("Level/Controls/RobotControls/RobotJoystick"));
-    EXPECT_FALSE(active("Level/RobotCanvas/NormalControls"));
-    EXPECT_TRUE(active("Level/RobotCanvas/ShootingControls"));
+    EXPECT_FALSE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/ShootingControls"));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(active("Level/Sounds/Sound" + std::to_string(i)));
     EXPECT_FALSE(active(level::Minimap));
     gameSeconds(0.1);
@@ -113,25 +114,25 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     EXPECT_EQ(store.getInt(game::keys::swipeControl), 1);
     EXPECT_FALSE(active("Level/Panels/swipeinstructions"));
 
-    click("Level/RobotCanvas/ShootingControls/ShootOff");
-    EXPECT_TRUE(active("Level/RobotCanvas/NormalControls"));
+    click("Level/Controls/RobotControls/RobotCanvas/ShootingControls/ShootOff");
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
     EXPECT_TRUE(active(level::Gun2));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystick"));
 
     // Once acknowledged, the instructions stay away, in later levels too.
-    click("Level/RobotCanvas/NormalControls/ShootOn");
+    click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
     EXPECT_FALSE(active("Level/Panels/swipeinstructions"));
 }
 
 TEST_F(CameraCycleTest, FlyingSwapsTheLionsJoysticksAndStopsItsMotor) {
-    click("Level/LionCanvas/Fly");
-    EXPECT_FALSE(at(kLion).get<CharacterMotor>()->enabled());
+    click("Level/Controls/LionControls/LionCanvas/Fly");
+    EXPECT_FALSE(at("Level/Controls/LionControls/LionBody").get<CharacterMotor>()->enabled());
     EXPECT_FALSE(active(level::LionJoystick));
     EXPECT_TRUE(active(level::Lionflyjoystick));
     EXPECT_TRUE(active(level::UniCornFlyMODE));
     EXPECT_FALSE(active(level::UnicornFlyOffMODE));
-    click("Level/LionCanvas/Land");
-    EXPECT_TRUE(at(kLion).get<CharacterMotor>()->enabled());
+    click("Level/Controls/LionControls/LionCanvas/Land");
+    EXPECT_TRUE(at("Level/Controls/LionControls/LionBody").get<CharacterMotor>()->enabled());
     EXPECT_TRUE(active(level::LionJoystick));
     EXPECT_FALSE(active(level::Lionflyjoystick));
     EXPECT_FALSE(active(level::UniCornFlyMODE));

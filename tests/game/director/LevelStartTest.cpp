@@ -35,9 +35,9 @@ nlohmann::json upsideDownLevel() {
         {{"object", "Controls/CarControls"}, {"active", true}},
         {{"object", "Controls/LionControls/LionJoystick"}, {"active", false}},
         {{"object", "Controls/LionControls/Lionflyjoystick"}, {"active", true}},
-        {{"object", "FlyMode/UniCornFlyMODE"}, {"active", true}},
+        {{"object", "Controls/LionControls/LionBody/Wings"}, {"active", true}},
         {{"object", "FlyMode/UnicornFlyOffMODE"}, {"active", false}},
-        {{"object", "Forms/RobotBody/Gun2"}, {"active", false}},
+        {{"object", "Controls/RobotControls/RobotBody/Gun2"}, {"active", false}},
     }));
     scene["objects"].push_back({{"name", "Probe"}, {"components", {{{"type", "FormProbe"}}}}});
     return scene;

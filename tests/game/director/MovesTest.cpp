@@ -166,7 +166,7 @@ TEST_F(MovesTest, AMoveHidesTheToggleUntilToggleSound) {
     frames(8, kQuarter);
     EXPECT_FALSE(g().CharcterStuntbool);
     EXPECT_FALSE(active("Level/Sounds/Toggle"));
-    click("Level/HUD/SoundOn");
+    click("Level/HUD/WindOn");
     EXPECT_TRUE(active("Level/Sounds/Toggle"));
 }
 

@@ -107,7 +107,7 @@ TEST_F(TransformTest, IntoTheCurrentFormTheBodyStaysAndTheWholeSequenceRuns) {
 TEST_F(TransformTest, ThePauseButtonIsHiddenForTheFirstFourSecondsOfRealTime) {
     load(2);
     startPlaying();
-    click("Level/LionCanvas/ToRobot");
+    click("Level/Controls/LionControls/LionCanvas/ToRobot");
     // 0.25 s of real time is 0.05 s of game clock at 0.2: the effect lasts 16 such frames.
     frames(15, kQuarter);
     EXPECT_FALSE(active(level::PauseButton));
@@ -219,8 +219,8 @@ TEST_F(TransformTest, ATransformationLeavesTheModeObjectsAndTheShootingModeAlone
     ASSERT_TRUE(game::Genral::shoterbool);
 
     const std::vector<std::string> untouched = {
-        level::Lionflyjoystick, level::UniCornFlyMODE, level::UnicornFlyOffMODE, "Level/RobotCanvas/NormalControls",
-        "Level/RobotCanvas/ShootingControls", "Level/Forms/RobotBody/Gun", level::Gun2};
+        level::Lionflyjoystick, level::UniCornFlyMODE, level::UnicornFlyOffMODE, "Level/Controls/RobotControls/RobotCanvas/NormalControls",
+        "Level/Controls/RobotControls/RobotCanvas/ShootingControls", "Level/Controls/RobotControls/RobotBody/Gun", level::Gun2};
     trace.clear();
     director().TransformToLion();
     finishTransformation();

@@ -190,11 +190,11 @@ void checkPlayLevel2(const std::string& traceText) {
                                           "store LionControllerTip=1",
                                           "scale 1.0",
                                           "deactivated " + H + "Minimap",
-                                          "deactivated Level/LionCanvas",
+                                          "deactivated Level/Controls/LionControls/LionCanvas",
                                           "audio_paused",
                                           "scale 0.0",
                                           "activated " + P + "pausepanel",
-                                          "activated Level/LionCanvas",
+                                          "activated Level/Controls/LionControls/LionCanvas",
                                           "audio_unpaused",
                                           "scale 1.0",
                                           "deactivated " + P + "pausepanel",
@@ -321,6 +321,20 @@ TEST_F(HeadlessRunTest, ASceneIsFoundByNameFirstThenByBuildIndex) {
     EXPECT_EQ(jsonLines(r.trace).back()["name"], "menu");
 }
 
+TEST_F(HeadlessRunTest, WatchTakesAPathOrTheNameOfTheFirstActiveObjectCalledSo) {
+    app::RunOptions o = options("2", 5, {});
+    o.watch = {"LionBody", "Level/Controls/LionControls/LionBody", "RobotBody", "Level/Controls/RobotControls/RobotBody",
+               "NoSuchThing"};
+    const Outcome r = runInProcess(o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json watch = jsonLines(r.trace).back()["watch"];
+    ASSERT_TRUE(watch["LionBody"].is_object()) << watch.dump();
+    EXPECT_EQ(watch["LionBody"], watch["Level/Controls/LionControls/LionBody"]);
+    EXPECT_TRUE(watch["RobotBody"].is_null()) << "by name only an active object is found";
+    EXPECT_TRUE(watch["Level/Controls/RobotControls/RobotBody"].is_object()) << "a path finds it hidden too";
+    EXPECT_TRUE(watch["NoSuchThing"].is_null());
+}
+
 // A run that must not start: the exit code and what stderr says.
 struct Refusal {
     std::vector<std::string> args;  // after --headless; "IN" stands for a bad input file
@@ -343,6 +357,7 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
         {{"--input", (dir / "missing.jsonl").string(), "--store", store}, "missing.jsonl"},
         {{"--scene", "nowhere", "--store", store}, "nowhere"},
         {{"--scene", "42", "--store", store}, "42"},
+        {{"--scene", "../scenes/2", "--store", store}, "not a scene name"},
     };
     const bool binary = haveBinary();
     for (const auto& c : cases) {
@@ -369,6 +384,42 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
         EXPECT_NE(b.err.find(c.says), std::string::npos) << line << "-> " << b.err;
         EXPECT_EQ(b.err.rfind("morphcity: ", 0), 0u) << b.err;
     }
+}
+
+TEST_F(HeadlessRunTest, TheGamesListHoldsOnlyReachableScenesAndATestSceneRunsByName) {
+    const Json list = Json::parse(readFile(fs::path(gameContentDir()) / "scenes" / "scenes.json"));
+    EXPECT_EQ(list["scenes"],
+              Json({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "levelgrid", "modes"}))
+        << "Next from the last level must not reach a test scene; the two grid menus come after the levels";
+    app::RunOptions o = options("locomotion", 2, {});
+    Outcome r = runInProcess(o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto trace = jsonLines(r.trace);
+    EXPECT_EQ(trace.front()["event"], "scene_loaded");
+    EXPECT_EQ(trace.front()["index"], -1);
+    EXPECT_EQ(trace.back()["name"], "locomotion");
+    EXPECT_EQ(trace.back()["index"], -1) << "a scene off the list has no build index";
+}
+
+TEST_F(HeadlessRunTest, WatchPathsAndSceneNamesThatAreNotUtf8AreWrittenWithReplacementCharacters) {
+    app::RunOptions o = options("2", 2, {});
+    o.watch = {"Lion\xff\xfe", "Level\xc3"};
+    std::vector<std::string> args = argsOf(o);
+    args.insert(args.end(), {"--watch", "Lion\xff\xfe,Level\xc3"});
+    std::vector<Outcome> runs{runInProcess(o)};
+    if (haveBinary()) runs.push_back(runBinary(args, dir.path(), o.trace));
+    for (const Outcome& r : runs) {
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto trace = jsonLines(r.trace);  // every line reads back as JSON
+        ASSERT_FALSE(trace.empty());
+        const Json& watch = trace.back()["watch"];
+        EXPECT_TRUE(watch.contains("Lion\xef\xbf\xbd\xef\xbf\xbd")) << watch.dump();
+        EXPECT_TRUE(watch.contains("Level\xef\xbf\xbd")) << watch.dump();
+    }
+    // A scene name that is not UTF-8 (and names no file) is reported like any unknown scene.
+    o.scene = "\xff";
+    const Outcome bad = runInProcess(o);
+    EXPECT_EQ(bad.exitCode, 2);
 }
 
 TEST_F(HeadlessRunTest, TheTraceGoesToStandardOutputWithADash) {

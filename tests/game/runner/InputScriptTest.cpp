@@ -12,8 +12,17 @@ using app::InputScript;
 TEST(InputScriptCheckTest, ABadLineIsRefusedWithItsFileLineAndWhatIsWrong) {
     game::registerGameComponents();
     const std::pair<const char*, const char*> cases[] = {
-        {"not json", "not a JSON object"},
+        {"not json", "not valid JSON"},
         {"[1, 2]", "not a JSON object"},
+        {R"({"frame": 1, "quit": true, "x": 1e309})", "not valid JSON"},
+        {R"({"frame": 1, "call": "Genral.Pausee", "arg": 4294967296})", "\"arg\""},
+        {R"({"frame": 1, "call": "Genral.Pausee", "arg": -2147483649})", "\"arg\""},
+        {R"({"frame": 18446744073709551616, "quit": true})", "\"frame\""},
+        {R"({"frame": 1, "touches": [{"id": 4294967296, "x": 1, "y": 2}]})", "\"id\""},
+        {R"({"frame": 1, "touches": [{"id": 0, "x": 1e300, "y": 2}]})", "\"x\""},
+        {R"({"frame": 1, "mouse": {"x": 1, "y": 1, "buttons": [4294967296]}})", "0, 1 or 2"},
+        {R"({"frame": 1, "axis": {"Horizontal": 1e300}})", "number"},
+        {R"({"frame": 1, "set": {"BasicAI2.counter": 4294967296}})", "BasicAI2.counter"},
         {R"({"call": "Genral.Pausee"})", "\"frame\""},
         {R"({"frame": 0, "quit": true})", "\"frame\""},
         {R"({"frame": 1.5, "quit": true})", "\"frame\""},
@@ -40,13 +49,17 @@ TEST(InputScriptCheckTest, ABadLineIsRefusedWithItsFileLineAndWhatIsWrong) {
         {R"({"frame": 1, "call": "Nobody.Run"})", "Nobody"},
         {R"({"frame": 1, "call": "Genral.Jump"})", "Jump"},
     };
-    for (const auto& [line, says] : cases) {
+    // A line nested deeper than any reader takes, made here rather than committed.
+    const std::string deep = R"({"frame": 1, "quit": true, "x": )" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    std::vector<std::pair<std::string, std::string>> all(std::begin(cases), std::end(cases));
+    all.emplace_back(deep, "nests deeper");
+    for (const auto& [line, says] : all) {
         // A good line and a blank one before it: the error names line 3.
         auto r = InputScript::fromLines({R"({"frame": 1, "quit": true})", "", line}, "in.jsonl");
-        ASSERT_FALSE(r.ok()) << line;
+        ASSERT_FALSE(r.ok()) << line.substr(0, 80);
         const std::string e = r.error().describe();
-        EXPECT_EQ(e.rfind("in.jsonl:3", 0), 0u) << line << " -> " << e;
-        EXPECT_NE(e.find(says), std::string::npos) << line << " -> " << e;
+        EXPECT_EQ(e.rfind("in.jsonl:3", 0), 0u) << line.substr(0, 80) << " -> " << e;
+        EXPECT_NE(e.find(says), std::string::npos) << line.substr(0, 80) << " -> " << e;
     }
 }
 

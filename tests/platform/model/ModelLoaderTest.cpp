@@ -180,6 +180,72 @@ TEST(ModelLoader, AMissingFileIsAnErrorNamingIt) {
     EXPECT_EQ(r.error().file, "/nonexistent/lion.json");
 }
 
+// A model file written for one test; ctest runs tests in parallel processes.
+fs::path writeModel(const std::string& tag, const std::string& text) {
+    const fs::path file = fs::path(::testing::TempDir()) / (tag + "_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+}
+
+TEST(ModelLoader, PartsNestedBeyondTheReaderOrNumbersBeyondRangeAreBadDataNotACrash) {
+    // The old walk overflowed the stack at 10,141 levels (2,000 under the sanitizer).
+    std::string deep = R"({"parts": [)";
+    for (int i = 0; i < 11000; ++i) deep += R"({"name": "P)" + std::to_string(i) + R"(", "primitive": "box", "children": [)";
+    for (int i = 0; i < 11000; ++i) deep += "]}";
+    deep += "]}";
+    const std::pair<std::string, const char*> cases[] = {
+        {deep, "nests deeper"},
+        {R"({"parts": [{"name": "R", "primitive": "box", "position": [1e309, 0, 0]}]})", "number overflow"},
+    };
+    for (const auto& [text, says] : cases) {
+        const fs::path file = writeModel("bad_model", text);
+        auto r = loadModel(file.string());
+        ASSERT_FALSE(r.ok()) << says;
+        EXPECT_EQ(r.error().file, file.string());
+        EXPECT_NE(r.error().message.find(says), std::string::npos) << r.error().describe();
+    }
+}
+
+TEST(ModelLoader, EightyThousandPartsLoadWithTheirParentsAndTracks) {
+    // Twenty roots of 3,999 children each; a clip moves the very last part.
+    constexpr int kRoots = 20, kChildren = 3999;
+    std::string text = R"({"parts": [)";
+    for (int r = 0; r < kRoots; ++r) {
+        text += std::string(r ? "," : "") + R"({"name": "R)" + std::to_string(r) + R"(", "primitive": "none", "children": [)";
+        for (int c = 0; c < kChildren; ++c)
+            text += std::string(c ? "," : "") + R"({"name": "R)" + std::to_string(r) + "C" + std::to_string(c) +
+                    R"(", "primitive": "box"})";
+        text += "]}";
+    }
+    const std::string last = "R" + std::to_string(kRoots - 1) + "C" + std::to_string(kChildren - 1);
+    text += R"(], "clips": [{"name": "wave", "length": 1, "tracks": {")" + last +
+            R"(": {"position": [[0, [0, 1, 0]]]}}}]})";
+    const fs::path file = writeModel("big_model", text);
+    auto r = loadModel(file.string());
+    ASSERT_TRUE(r.ok()) << r.error().describe();
+    const Model& m = r.value();
+    ASSERT_EQ(m.parts.size(), static_cast<std::size_t>(kRoots * (kChildren + 1)));
+    int root = -1;
+    for (std::size_t i = 0; i < m.parts.size(); ++i) {
+        if (m.parts[i].parent < 0) {
+            root = static_cast<int>(i);
+            continue;
+        }
+        ASSERT_EQ(m.parts[i].parent, root) << m.parts[i].name;
+        ASSERT_EQ(m.parts[i].name.rfind(m.parts[static_cast<std::size_t>(root)].name + "C", 0), 0u);
+    }
+    ASSERT_EQ(m.clips.size(), 1u);
+    ASSERT_EQ(m.clips[0].tracks.size(), 1u);
+    EXPECT_EQ(m.parts[static_cast<std::size_t>(m.clips[0].tracks[0].part)].name, last);
+
+    // A second part of a name already taken is still found, however many parts came before.
+    text.insert(text.find("]}], \"clips\""), R"(,{"name": "R0", "primitive": "box"})");
+    auto dup = loadModel(writeModel("big_model", text).string());
+    ASSERT_FALSE(dup.ok());
+    EXPECT_EQ(dup.error().field, "name");
+    EXPECT_EQ(dup.error().object, "R19/R0");
+}
+
 class ModelLibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -114,6 +114,31 @@ TEST_F(SceneManagerTest, AnAsyncLoadByIndex) {
     EXPECT_EQ(scenes().activeName(), "pieced");
 }
 
+TEST_F(SceneManagerTest, ASceneFileOffTheListLoadsByNameWithoutABuildIndex) {
+    ASSERT_EQ(scenes().indexOf("unlisted"), std::nullopt);
+    ASSERT_TRUE(scenes().loadNow("unlisted").ok());
+    EXPECT_EQ(scenes().loadedIndex(), SceneManager::kUnlisted);
+    EXPECT_EQ(scenes().activeName(), "unlisted");
+    EXPECT_NE(world.findPath("UnlistedRoot"), nullptr);
+    EXPECT_EQ(traced("scene_loaded").back()["index"], -1);
+
+    ASSERT_TRUE(scenes().load("alpha"));
+    run(1);
+    ASSERT_EQ(scenes().loadedIndex(), 0);
+    ASSERT_TRUE(scenes().load("unlisted"));
+    run(1);
+    EXPECT_EQ(scenes().loadedIndex(), SceneManager::kUnlisted);
+
+    ASSERT_TRUE(scenes().loadNow("alpha").ok());
+    const auto load = scenes().loadAsync("unlisted");
+    ASSERT_NE(load, nullptr);
+    run(5);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->failed());
+    EXPECT_EQ(scenes().activeName(), "unlisted");
+    EXPECT_EQ(scenes().loadedIndex(), SceneManager::kUnlisted);
+}
+
 TEST_F(SceneManagerTest, AnUnknownIndexOrNameIsReportedAndTheSceneGoesOn) {
     run(1);
     Object* alpha = world.findPath("AlphaRoot");
