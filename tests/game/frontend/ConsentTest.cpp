@@ -88,6 +88,15 @@ TEST_F(ConsentTest, EachYesIsOneMoreInitialiseAlsoAfterTheDialogWasShownAgain) {
     EXPECT_EQ(logLines(), (std::vector<std::string>{kYesLine, kYesLine}));
 }
 
+TEST_F(ConsentTest, AnOpenDialogTakesTheTapsMeantForTheMenuUnderIt) {
+    newRun();
+    const ScreenRect play = world().ui().rectOf(at(menu::Play));
+    const Vec2 centre{play.x + play.w / 2, play.y + play.h / 2};
+    EXPECT_EQ(world().ui().hit(centre), &at(menu::Dialog));
+    click(menu::Yes);
+    EXPECT_EQ(world().ui().hit(centre), &at(menu::Play));
+}
+
 TEST_F(ConsentTest, AnAnsweredDialogStartsTheClockAndTheSoundWhateverWasSetBefore) {
     store.setInt(game::keys::showConsent, 1);
     load(build::Menu);
