@@ -109,7 +109,8 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
     app->render_ = &world.addSystem(std::make_unique<RenderSystem>());
     App* self = app.get();
     app->render_->setSink([self](const RenderList& list) { self->draw(list); });
-    app->events_.setUiTargetTest([&world](Vec2 p) { return world.ui().hit(p) != nullptr; });
+    // A press on any graphic belongs to the interface, also where it presses nothing (a panel).
+    app->events_.setUiTargetTest([&world](Vec2 p) { return world.ui().graphicAt(p) != nullptr; });
     world.input().setPlatform(platformFromName(SDL_GetPlatform()));
 
     SDL_AddEventWatch(&App::watchLifecycle, self);

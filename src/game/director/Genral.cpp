@@ -181,6 +181,9 @@ void Genral::onStart() {
     show(PAuseObj);
     for (const auto& laser : Laser) show(laser);
     for (const auto& missile : Missile) show(missile);
+    // A move cut short by leaving the last scene never reached its closing sequence: its clip lock
+    // would keep the joysticks' walk clips and sounds off here until another move ends.
+    setJoyR(false);
 }
 
 void Genral::onUpdate() {
@@ -197,7 +200,12 @@ void Genral::rewardedSkip() {
     const int level = levelNumber(world().scenes().activeName());
     Store& store = world().store();
     if (store.getInt(keys::Level) <= level) store.setInt(keys::Level, level + 1);
-    world().scenes().load(std::to_string(level + 1));
+    // Past the last level there is no level to play: the player goes back to the main menu.
+    if (level + 1 > scenes::LastLevel) {
+        world().scenes().load(scenes::MainMenu);
+    } else {
+        world().scenes().load(std::to_string(level + 1));
+    }
     rewardfzool = false;
 }
 
@@ -298,7 +306,9 @@ void Genral::Mainmenu() {
 }
 
 void Genral::Next() {
-    world().scenes().load(world().scenes().loadedIndex() + 1);
+    // After the last level the next build index holds no level: the main menu follows instead.
+    const int next = world().scenes().loadedIndex() + 1;
+    world().scenes().load(next > scenes::LastLevel ? scenes::MainMenu : next);
     clock().setTimeScale(1.0f);
     world().audio().setPaused(false);
 }

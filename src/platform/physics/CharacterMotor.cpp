@@ -14,6 +14,10 @@ void CharacterMotor::describe(ClassBuilder<CharacterMotor>& c) {
         .field("maxFallSpeed", &CharacterMotor::maxFallSpeed);
 }
 
+CharacterMotor::~CharacterMotor() {
+    if (listedBy_) listedBy_->release(*this);
+}
+
 void CharacterMotor::step(float dt) {
     // A disabled mover means the body is meant to pass through the world where code puts it
     // (roars, jumps): walking or pulling it down then would drop it through the ground.

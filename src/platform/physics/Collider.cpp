@@ -19,6 +19,12 @@ void Collider::onDisable() {
     if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
 }
 
+Collider::~Collider() {
+    // A component whose object never became active hears no onDestroy, yet may have been listed
+    // (a rigid body switched by code): the listing ends with the component all the same.
+    if (listedBy_) listedBy_->forget(*this);
+}
+
 void Collider::onDestroy() {
     if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->release(*this);
 }

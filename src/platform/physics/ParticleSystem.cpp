@@ -75,6 +75,10 @@ ParticleSystemSettings ParticleSystem::settings(std::uint64_t user) const {
     return s;
 }
 
+ParticleSystem::~ParticleSystem() {
+    if (listedBy_) listedBy_->release(*this);
+}
+
 void ParticleSystem::onEnable() {
     active_ = true;
     if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);

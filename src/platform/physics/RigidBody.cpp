@@ -13,6 +13,10 @@ void RigidBody::describe(ClassBuilder<RigidBody>& c) {
         .field("continuousCollision", &RigidBody::continuousCollision);
 }
 
+RigidBody::~RigidBody() {
+    if (listedBy_) listedBy_->forget(*this);
+}
+
 void RigidBody::setKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);

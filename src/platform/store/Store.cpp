@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -12,6 +13,10 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#include "platform/core/ContentFile.h"
+#include "platform/core/Result.h"
 
 namespace mc {
 
@@ -90,83 +95,135 @@ std::string fieldName(const char* section, const std::string& key) {
     return std::string(section) + ".\"" + key + "\"";
 }
 
-// The file's bytes; nullopt with `missing` set when there is no file, with `error` set when it
-// cannot be read.
-std::optional<std::string> readBytes(const std::filesystem::path& file, bool& missing, std::string& error) {
-    missing = false;
+// A store file that cannot be read (as opposed to one that is missing or damaged).
+struct ReadFile {
+    enum class Kind { Missing, Unreadable, TooLarge, Bytes } kind = Kind::Missing;
+    std::string bytes;  ///< the file's bytes (Bytes)
+    std::string error;  ///< why it cannot be read (Unreadable)
+};
+
+ReadFile readFile(const std::filesystem::path& file) {
+    ReadFile result;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // A path through something that is not a folder cannot name a file either.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            missing = true;
-        } else {
-            error = "cannot be read: " + errnoText(errno);
-        }
-        return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        result.kind = ReadFile::Kind::Unreadable;
+        result.error = errnoText(errno);
+        return result;
     }
-    std::string bytes;
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            result.bytes.append(buffer, static_cast<std::size_t>(n));
+            if (result.bytes.size() > kMaxContentFileBytes) {
+                result.kind = ReadFile::Kind::TooLarge;
+                result.bytes.clear();
+                break;
+            }
         } else if (n == 0) {
+            result.kind = ReadFile::Kind::Bytes;
             break;
         } else if (errno != EINTR) {
-            error = "cannot be read: " + errnoText(errno);
-            ::close(fd);
-            return std::nullopt;
+            result.kind = ReadFile::Kind::Unreadable;
+            result.error = errnoText(errno);
+            result.bytes.clear();
+            break;
         }
     }
     ::close(fd);
-    return bytes;
+    return result;
 }
 
-// Fills `values` from the file's text; returns what is wrong with it, or an empty string.
-std::string parseValues(const std::string& bytes,
-                        std::map<std::string, std::variant<int, float>, std::less<>>& values) {
-    json doc;
-    try {
-        doc = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-        return std::string("not valid JSON (") + e.what() + ")";
-    } catch (const json::exception& e) {
-        // A number too large for a double, for one.
-        return std::string("a value that cannot be read (") + e.what() + ")";
+// What reading a store file's text gave: a problem that makes the whole file unusable, or the
+// values with a list of the values left out for their type.
+struct ParsedValues {
+    std::string damage;
+    std::vector<std::string> leftOut;
+};
+
+// Fills `values` from the file's text; a value of the wrong type is left out, the others kept.
+ParsedValues parseValues(const std::string& bytes, const std::filesystem::path& file,
+                         std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+    ParsedValues result;
+    Result<json> parsed = parseJson(bytes, file.string());
+    if (!parsed) {
+        result.damage = parsed.error().message;
+        return result;
     }
-    if (!doc.is_object()) return "the top level is " + typeName(doc) + ", expected an object";
+    const json& doc = parsed.value();
+    if (!doc.is_object()) {
+        result.damage = "the top level is " + typeName(doc) + ", expected an object";
+        return result;
+    }
     const auto version = doc.find("version");
-    if (version == doc.end()) return "no \"version\"";
+    if (version == doc.end()) {
+        result.damage = "no \"version\"";
+        return result;
+    }
     if (!version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
-        return "version " + version->dump() + ", expected " + std::to_string(kVersion);
+        result.damage = "version " + version->dump() + ", expected " + std::to_string(kVersion);
+        return result;
     }
     for (const char* section : {"ints", "floats"}) {
         const auto it = doc.find(section);
-        if (it == doc.end()) return std::string("no \"") + section + "\"";
-        if (!it->is_object())
-            return std::string("\"") + section + "\" is " + typeName(*it) + ", expected an object";
+        if (it == doc.end()) {
+            result.damage = std::string("no \"") + section + "\"";
+            return result;
+        }
+        if (!it->is_object()) {
+            result.damage = std::string("\"") + section + "\" is " + typeName(*it) + ", expected an object";
+            return result;
+        }
     }
+    auto leaveOut = [&](std::string why) { result.leftOut.push_back(std::move(why)); };
     for (const auto& [key, value] : doc["ints"].items()) {
-        if (!value.is_number_integer())
-            return fieldName("ints", key) + " is " + typeName(value) + ", expected an integer";
+        if (!value.is_number_integer()) {
+            leaveOut(fieldName("ints", key) + " is " + typeName(value) + ", expected an integer");
+            continue;
+        }
         const bool inRange =
             value.is_number_unsigned()
                 ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                 : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                       value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!inRange) return fieldName("ints", key) + " = " + value.dump() + " is out of the int range";
+        if (!inRange) {
+            leaveOut(fieldName("ints", key) + " = " + value.dump() + " is out of the int range");
+            continue;
+        }
         values[key] = static_cast<int>(value.get<std::int64_t>());
     }
     for (const auto& [key, value] : doc["floats"].items()) {
-        if (!value.is_number())
-            return fieldName("floats", key) + " is " + typeName(value) + ", expected a number";
-        const double number = value.get<double>();
-        const std::optional<float> nearest = nearestFloat(number);
-        if (!nearest) return fieldName("floats", key) + " = " + value.dump() + " is out of the float range";
-        if (values.count(key) != 0) return "\"" + key + "\" is both in \"ints\" and in \"floats\"";
+        if (!value.is_number()) {
+            leaveOut(fieldName("floats", key) + " is " + typeName(value) + ", expected a number");
+            continue;
+        }
+        const std::optional<float> nearest = nearestFloat(value.get<double>());
+        if (!nearest) {
+            leaveOut(fieldName("floats", key) + " = " + value.dump() + " is out of the float range");
+            continue;
+        }
+        if (doc["ints"].contains(key)) {
+            leaveOut(fieldName("floats", key) + " is also in \"ints\"");
+            continue;
+        }
         values[key] = *nearest;
     }
-    return {};
+    return result;
+}
+
+// The first of `<file>.corrupt`, `<file>.corrupt.1`, ... that names nothing yet, so that a damaged
+// file never replaces one kept aside before; nullopt when none is free.
+std::optional<std::filesystem::path> freeAsideName(const std::filesystem::path& file) {
+    constexpr int kMaxKept = 1000;
+    for (int n = 0; n < kMaxKept; ++n) {
+        const std::string suffix = n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
+        const std::filesystem::path candidate = withSuffix(file, suffix.c_str());
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 && errno == ENOENT) return candidate;
+    }
+    return std::nullopt;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -224,23 +281,91 @@ std::string replaceFile(const std::filesystem::path& file, const std::string& te
 Store Store::open(std::filesystem::path file) {
     assert(!file.empty() && "a file-backed store needs a file name");
     Store store(std::move(file));
-    bool missing = false;
-    std::string problem;
-    const std::optional<std::string> bytes = readBytes(store.file_, missing, problem);
-    if (missing) return store;
-    if (bytes) {
-        problem = parseValues(*bytes, store.values_);
-        if (problem.empty()) return store;
-        problem = "is corrupt: " + problem;
-        store.values_.clear();
+    const std::string name = quoted(store.file_);
+    const std::string heldTail =
+        ": it is left as it is and not written over in this run; values set in this run are kept in memory only";
+    ReadFile read = readFile(store.file_);
+    std::string damage;
+    switch (read.kind) {
+        case ReadFile::Kind::Missing:
+            return store;
+        case ReadFile::Kind::Unreadable:
+            // Permissions or a failing disk: the player's progress may be whole, only out of reach.
+            store.held_ = true;
+            report(name + " cannot be read (" + read.error + ")" + heldTail);
+            return store;
+        case ReadFile::Kind::TooLarge:
+            damage = "it is larger than " + std::to_string(kMaxContentFileBytes) + " bytes";
+            break;
+        case ReadFile::Kind::Bytes: {
+            ParsedValues parsed = parseValues(read.bytes, store.file_, store.values_);
+            damage = std::move(parsed.damage);
+            if (damage.empty()) {
+                if (!parsed.leftOut.empty()) {
+                    std::string list;
+                    for (const std::string& why : parsed.leftOut) list += (list.empty() ? "" : "; ") + why;
+                    report(name + " holds values of the wrong type, which read as 0: " + list +
+                           "; the other values are kept, and the file as it is now is kept aside before the "
+                           "next save");
+                    store.unsavedOriginal_ = std::move(read.bytes);
+                }
+                return store;
+            }
+            break;
+        }
     }
-    const std::filesystem::path aside = withSuffix(store.file_, ".corrupt");
-    std::string kept = "kept as " + quoted(aside);
-    if (::rename(store.file_.c_str(), aside.c_str()) != 0) {
-        kept = "could not keep it as " + quoted(aside) + ": " + errnoText(errno);
+    store.values_.clear();
+    const std::optional<std::filesystem::path> aside = freeAsideName(store.file_);
+    if (!aside || ::rename(store.file_.c_str(), aside->c_str()) != 0) {
+        // A damaged file that cannot be moved aside is not written over either.
+        const std::string why = aside ? errnoText(errno) : "no free name beside it";
+        store.held_ = true;
+        report(name + " is corrupt: " + damage + "; it cannot be kept aside (" + why + ")" + heldTail);
+        return store;
     }
-    report(quoted(store.file_) + " " + problem + "; " + kept + "; starting with an empty store");
+    report(name + " is corrupt: " + damage + "; kept as " + quoted(*aside) + "; starting with an empty store");
     return store;
+}
+
+Store::Store(Store&& other) noexcept
+    : file_(std::move(other.file_)),
+      values_(std::move(other.values_)),
+      observer_(std::move(other.observer_)),
+      dirty_(other.dirty_),
+      held_(other.held_),
+      reportedFailure_(std::move(other.reportedFailure_)),
+      unsavedOriginal_(std::move(other.unsavedOriginal_)) {
+    other.file_.clear();
+    other.values_.clear();
+    other.observer_ = nullptr;
+    other.dirty_ = false;
+    other.held_ = false;
+}
+
+Store& Store::operator=(Store&& other) noexcept {
+    if (this == &other) return *this;
+    saveAtExit();
+    file_ = std::move(other.file_);
+    values_ = std::move(other.values_);
+    observer_ = std::move(other.observer_);
+    dirty_ = other.dirty_;
+    held_ = other.held_;
+    reportedFailure_ = std::move(other.reportedFailure_);
+    unsavedOriginal_ = std::move(other.unsavedOriginal_);
+    other.file_.clear();
+    other.values_.clear();
+    other.observer_ = nullptr;
+    other.dirty_ = false;
+    other.held_ = false;
+    return *this;
+}
+
+Store::~Store() {
+    saveAtExit();
+}
+
+void Store::saveAtExit() {
+    if (dirty_ && !held_) save(true);
 }
 
 Store Store::inMemory() {
@@ -295,25 +420,47 @@ bool Store::flush() {
     return !dirty_ || save();
 }
 
-bool Store::save() {
+bool Store::save(bool last) {
     if (file_.empty()) return true;
-    json ints = json::object();
-    json floats = json::object();
-    for (const auto& [key, value] : values_) {
-        (std::holds_alternative<int>(value) ? ints : floats)[key] = valueToJson(value);
+    if (held_) {
+        // Said once when the store was opened: the file that could not be read is never replaced.
+        dirty_ = true;
+        return false;
     }
-    const json doc = {{"version", kVersion}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
-    const std::string failure =
-        replaceFile(file_, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    std::string failure;
+    if (!unsavedOriginal_.empty()) {
+        // The values of the wrong type are dropped by this save: keep the file as it was first.
+        const std::optional<std::filesystem::path> aside = freeAsideName(file_);
+        failure = aside ? replaceFile(*aside, unsavedOriginal_) : "no free name to keep the old file aside";
+        if (failure.empty()) {
+            report(quoted(file_) + " as it was, with its values of the wrong type, is kept as " + quoted(*aside));
+            unsavedOriginal_.clear();
+        }
+    }
+    if (failure.empty()) {
+        json ints = json::object();
+        json floats = json::object();
+        for (const auto& [key, value] : values_) {
+            (std::holds_alternative<int>(value) ? ints : floats)[key] = valueToJson(value);
+        }
+        const json doc = {{"version", kVersion}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
+        failure = replaceFile(file_, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    }
     dirty_ = !failure.empty();
     if (!dirty_) {
         reportedFailure_.clear();
         return true;
     }
+    if (last) {
+        report("cannot save " + quoted(file_) + " at exit: " + failure +
+               "; the values set since the last good save are lost");
+        return false;
+    }
     // One line per kind of failure, not one per write, while the disk stays unusable.
     if (failure != reportedFailure_) {
         report("cannot save " + quoted(file_) + ": " + failure +
-               "; the values stay in memory and the next write tries again");
+               "; the values stay in memory, and the next write, the game going to the background and "
+               "its exit try again");
         reportedFailure_ = failure;
     }
     return false;

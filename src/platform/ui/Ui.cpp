@@ -23,6 +23,7 @@ void Image::describe(ClassBuilder<Image>& c) {
         .field("sprite", &Image::sprite)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
+        .field("raycastTarget", &Image::raycastTarget)
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
 }
 

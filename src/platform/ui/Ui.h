@@ -47,6 +47,9 @@ public:
     std::string sprite;  ///< "" plain, "round", "circle", "ring"
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;  ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    /// Takes the pointers that land on it, so that nothing beneath is pressed; off for overlays
+    /// that only decorate.
+    bool raycastTarget = true;
     /// The shown fraction, 0..1.
     float fillAmount() const { return fillAmount_; }
     /// Sets the shown fraction, clamped into 0..1.

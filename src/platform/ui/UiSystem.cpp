@@ -1,6 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
@@ -48,30 +50,48 @@ ScreenRect UiSystem::rectOf(const Object& o) const {
     return {at.x - r->pivot.x * size.x, at.y - r->pivot.y * size.y, size.x, size.y};
 }
 
-Object* UiSystem::hit(Vec2 p) const {
-    // Later objects of a canvas draw over earlier ones; higher canvases over lower ones.
-    Object* best = nullptr;
-    int bestOrder = 0;
-    std::size_t bestIndex = 0;
-    std::size_t index = 0;
+Object* UiSystem::graphicAt(Vec2 p) const {
+    // The drawing order: canvases by sort order (ties in object order), each depth-first in child
+    // order, a nested canvas on its own. The last graphic drawn under the point is on top.
+    std::vector<std::pair<int, Object*>> canvases;
     for (Object* o : world_.allObjects()) {
-        ++index;
         if (!o->activeInHierarchy()) continue;
-        auto* b = o->get<Button>();
-        auto* e = o->get<PointerEvents>();
-        const bool clickable = (b && b->isActiveAndEnabled() && b->interactable) || (e && e->isActiveAndEnabled());
-        if (!clickable) continue;
-        const Object* root = nullptr;
-        const Canvas* canvas = canvasOf(*o, &root);
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        if (!rectOf(*o).contains(p)) continue;
-        if (!best || canvas->sortOrder > bestOrder || (canvas->sortOrder == bestOrder && index > bestIndex)) {
-            best = o;
-            bestOrder = canvas->sortOrder;
-            bestIndex = index;
+        if (const Canvas* c = o->get<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortOrder, o);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Object* top = nullptr;
+    std::vector<Object*> stack;
+    for (const auto& [order, root] : canvases) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            for (const Image* image : o->getAll<Image>()) {
+                if (image->enabled() && image->raycastTarget && rectOf(*o).contains(p)) {
+                    top = o;
+                    break;
+                }
+            }
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if ((*it)->activeInHierarchy() && !(*it)->get<Canvas>()) stack.push_back(*it);
         }
     }
-    return best;
+    return top;
+}
+
+Object* UiSystem::hit(Vec2 p) const {
+    for (Object* o = graphicAt(p); o; o = o->parent()) {
+        const auto* b = o->get<Button>();
+        const auto* e = o->get<PointerEvents>();
+        const bool button = b && b->isActiveAndEnabled();
+        const bool events = e && e->isActiveAndEnabled();
+        if (!button && !events) continue;
+        // A button that cannot be pressed still takes the pointer.
+        return events || b->interactable ? o : nullptr;
+    }
+    return nullptr;
 }
 
 bool UiSystem::pointerDown(Object& o) {

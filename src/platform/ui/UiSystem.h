@@ -19,7 +19,13 @@ public:
     ScreenRect rectOf(const Object& o) const;
     /// Layout pixels to screen pixels for the current screen.
     float scale() const;
-    /// The topmost active button or pointer-event object under the screen point `p`, or null.
+    /// The topmost graphic under the screen point `p` (pixels) that takes pointers: an enabled Image
+    /// with `raycastTarget` on an active object of an enabled canvas, in drawing order; or null.
+    Object* graphicAt(Vec2 p) const;
+    /// What a press at `p` reaches: the nearest object, from the topmost graphic up through its
+    /// parents, with an active button or pointer events; null when there is no graphic, or when
+    /// the graphic takes the pointer with nothing to press (a panel, a button that is not
+    /// interactable), so that nothing beneath it is pressed.
     Object* hit(Vec2 p) const;
 
     /// Clicks the button on `o` as a player would (press and release on it); false when the

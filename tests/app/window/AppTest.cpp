@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 #include "platform/view/Screenshots.h"
 
 namespace mc::app {
@@ -80,6 +81,27 @@ TEST_F(AppTest, FramesRunUntilQuitAndTheGameGetsItsPicture) {
 TEST_F(AppTest, GameQuitEndsTheLoop) {
     app->runner().world().quit();
     EXPECT_FALSE(app->frame());
+}
+
+TEST_F(AppTest, GoingToTheBackgroundSavesWhatAFailedSaveLeftInMemory) {
+    namespace fs = std::filesystem;
+    Store& saved = app->runner().store();
+    ASSERT_EQ(saved.file(), store);
+    // A folder in the way of the temporary file fails the save, as a full disk would.
+    fs::path temp = store;
+    temp += ".tmp";
+    fs::create_directories(temp / "blocker");
+    ::testing::internal::CaptureStderr();
+    saved.setInt("Level", 5);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(saved.isSaved());
+    fs::remove_all(temp);
+
+    SDL_Event background{};
+    background.type = SDL_APP_DIDENTERBACKGROUND;
+    SDL_PushEvent(&background);
+    EXPECT_TRUE(saved.isSaved());
+    EXPECT_EQ(Store::open(store).getInt("Level"), 5);
 }
 
 }  // namespace

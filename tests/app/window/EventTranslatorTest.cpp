@@ -284,12 +284,13 @@ TEST_F(MouseClickTest, MouseClickOnAButtonIsOneClick) {
     r.anchor = {0, 0};
     r.pivot = {0, 0};
     r.size = {200, 100};
+    b.add<Image>();
     b.add<test::Recorder>();
     b.add<Button>().onClick = {Call{Ref<Object>(&b), "Recorder", "Tick", {}}};
 
     EventTranslator events;
     events.setScreen(1280, 720, 1280, 720);
-    events.setUiTargetTest([this](Vec2 p) { return world.ui().hit(p) != nullptr; });
+    events.setUiTargetTest([this](Vec2 p) { return world.ui().graphicAt(p) != nullptr; });
     auto frame = [&](std::initializer_list<SDL_Event> list) {
         events.beginFrame(world.input());
         for (const SDL_Event& e : list) events.handle(e, world.input());

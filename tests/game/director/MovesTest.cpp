@@ -2,6 +2,7 @@
 // sequences, and how overlapping moves share the joysticks' clip lock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "game/GameFixture.h"
@@ -169,6 +170,85 @@ TEST_F(MovesTest, AMoveHidesTheToggleUntilToggleSound) {
     click("Level/HUD/WindOn");
     EXPECT_TRUE(active("Level/Sounds/Toggle"));
 }
+
+// A move cut short by leaving the level: its closing sequence never runs, and the next level
+// must not inherit its clip lock.
+struct CutShortCase {
+    const char* move;
+    const char* leaving;
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.move << " then " << c.leaving; }
+
+class MoveCutShortTest : public MovesTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(MoveCutShortTest, TheNextLevelStartsWithTheClipLockOff) {
+    const CutShortCase c = GetParam();
+    const std::string move = c.move;
+    const std::string leaving = c.leaving;
+    const bool robot = move != "LionRoar" && move != "LionRoar2";
+    store.setInt(game::keys::LionControllerTip, 1);
+    if (robot) {
+        playAsRobot();
+    } else {
+        load(2);
+        startPlaying();
+    }
+    using Move = void (game::Genral::*)();
+    const std::map<std::string, Move> moves = {
+        {"LionRoar", &game::Genral::LionRoar}, {"LionRoar2", &game::Genral::LionRoar2},
+        {"RobotStunt", &game::Genral::RobotStunt}, {"RobotJump", &game::Genral::RobotJump},
+        {"RobotKick", &game::Genral::RobotKick}, {"Grabing", &game::Genral::Grabing}};
+    (g().*moves.at(move))();
+    frames(1, kQuarter);
+    ASSERT_TRUE(joyR());
+
+    int expectedIndex = 2;
+    if (leaving == "Restart") {
+        click(level::PauseButton);
+        click(level::PauseRestart);
+    } else if (leaving == "Next") {
+        at(level::completepanel).setActive(true);
+        click(level::Next);
+        expectedIndex = 3;
+    } else if (leaving == "skip") {
+        click(level::PauseButton);
+        click(level::SkipLevel);
+        world().deliverReward();
+        frames(1);  // the skip happens in the director's next frame
+        expectedIndex = 3;
+    } else {
+        click(level::PauseButton);
+        click(level::PauseMenu);
+        frames(1);
+        ASSERT_EQ(world().scenes().loadedIndex(), 1);
+        world().scenes().load(4);
+        expectedIndex = 4;
+    }
+    frames(1);  // the scene changes at the end of this frame
+    ASSERT_EQ(world().scenes().loadedIndex(), expectedIndex);
+    frames(1);  // the new level starts
+    EXPECT_FALSE(joyR());
+
+    // The lion's stick plays its walk clip again as soon as a finger pushes it.
+    click(level::InstructionContinue);
+    const Vec2 knob{192.0f, 180.0f};
+    world().input().setTouches({Touch{1, TouchPhase::Began, knob}});
+    frames(2);
+    world().input().setTouches({Touch{1, TouchPhase::Moved, knob + Vec2{0.0f, 100.0f}}});
+    frames(4);
+    EXPECT_TRUE(clips(kLion).isPlaying("walk"));
+    world().input().setTouches({});
+    frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveCutShortTest,
+    ::testing::Values(CutShortCase{"LionRoar", "Restart"}, CutShortCase{"LionRoar", "Next"},
+                      CutShortCase{"LionRoar", "skip"}, CutShortCase{"LionRoar", "Mainmenu"},
+                      CutShortCase{"LionRoar2", "Restart"}, CutShortCase{"RobotStunt", "Restart"},
+                      CutShortCase{"RobotJump", "Next"}, CutShortCase{"RobotKick", "skip"},
+                      CutShortCase{"Grabing", "Restart"}));
 
 }  // namespace
 }  // namespace mc::test

@@ -121,19 +121,28 @@ TEST_P(NextFromEveryLevelTest, NextLoadsTheFollowingBuildIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextFromEveryLevelTest, ::testing::Range(2, 11));
 
-TEST_F(PauseAndNavigationTest, NextFromTheLastSceneOfTheListReportsTheMissingSceneAndStays) {
-    ContentFolder content({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
-    startWorld(content.dir());
-    load(11);
-    startPlaying();
-    at(level::completepanel).setActive(true);
-    ::testing::internal::CaptureStderr();
-    click(level::Next);
-    frames(1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("12"), std::string::npos) << err;
-    EXPECT_EQ(world().scenes().loadedIndex(), 11);
-    EXPECT_TRUE(active(level::completepanel));
+TEST_F(PauseAndNavigationTest, NextFromTheLastLevelLeadsToTheMainMenu) {
+    // Whatever the scene list holds after the last level, it is no level to play.
+    for (const bool sceneAfterIt : {false, true}) {
+        SCOPED_TRACE(sceneAfterIt ? "a scene after the last level" : "the last level ends the list");
+        std::vector<std::string> list = {"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+        if (sceneAfterIt) list.push_back("extra");
+        ContentFolder content(list);
+        startWorld(content.dir());
+        store.setInt(game::keys::Level, 12);
+        load(11);
+        startPlaying();
+        at(level::completepanel).setActive(true);
+        world().clock().setTimeScale(0.0f);
+        world().audio().setPaused(true);
+        click(level::Next);
+        frames(1);
+        EXPECT_EQ(world().scenes().loadedIndex(), 1);
+        EXPECT_EQ(world().scenes().activeName(), "menu");
+        EXPECT_EQ(world().clock().timeScale(), 1.0f);
+        EXPECT_FALSE(world().audio().paused());
+        EXPECT_EQ(store.getInt(game::keys::Level), 12) << "Next stores nothing";
+    }
 }
 
 TEST_F(PauseAndNavigationTest, RateOpensTheGameStorePageAndHidesTheRatePanel) {

@@ -49,25 +49,35 @@ INSTANTIATE_TEST_SUITE_P(Levels, SkipFromLevelTest,
                                            SkipCase{"5", 9, "6", 9}, SkipCase{"7", 2, "8", 8},
                                            SkipCase{"10", 0, "11", 11}, SkipCase{"2", 3, "3", 3}));
 
-TEST_F(RewardedSkipTest, ASceneNameWithoutALeadingDigitSkipsToNoSceneAndStays) {
-    // "L" is level 28: the skip stores 29 and asks for scene "29", which the list does not hold.
-    ContentFolder content({"boot", "menu", "L"});
-    startWorld(content.dir());
-    load("L");
-    startPlaying();
-    world().deliverReward();
-    ::testing::internal::CaptureStderr();
-    frames(1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("'29'"), std::string::npos) << err;
-    EXPECT_EQ(world().scenes().activeName(), "L");
-    EXPECT_EQ(store.getInt(game::keys::Level), 29);
-    EXPECT_FALSE(director().rewardfzool) << "the skip is not tried again every frame";
+struct PastTheLastCase {
+    const char* from;
+    int storedBefore;  // 0: nothing stored
+    int storedAfter;
+};
 
-    frames(3);
-    EXPECT_EQ(world().scenes().activeName(), "L");
-    EXPECT_EQ(world().clock().timeScale(), 1.0f) << "the level plays on";
+class SkipPastTheLastLevelTest : public GameFixture, public ::testing::WithParamInterface<PastTheLastCase> {};
+
+TEST_P(SkipPastTheLastLevelTest, LeadsToTheMainMenuAndStoresTheLevelAsDone) {
+    const PastTheLastCase c = GetParam();
+    // "L" is level 28, past the last level too.
+    ContentFolder content({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "L"});
+    startWorld(content.dir());
+    if (c.storedBefore > 0) store.setInt(game::keys::Level, c.storedBefore);
+    load(std::string(c.from));
+    startPlaying();
+    click(level::PauseButton);
+    click(level::SkipLevel);
+    world().deliverReward();
+    frames(1);
+    EXPECT_EQ(world().scenes().loadedIndex(), 1);
+    EXPECT_EQ(world().scenes().activeName(), "menu");
+    EXPECT_EQ(store.getInt(game::keys::Level), c.storedAfter);
+    EXPECT_EQ(tracedFor("activated", level::completepanel), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SkipPastTheLastLevelTest,
+                         ::testing::Values(PastTheLastCase{"11", 0, 12}, PastTheLastCase{"11", 12, 12},
+                                           PastTheLastCase{"11", 7, 12}, PastTheLastCase{"L", 0, 29}));
 
 TEST_F(RewardedSkipTest, ARewardOutsideALevelChangesNothing) {
     load(1);

@@ -466,5 +466,26 @@ TEST_F(HeadlessRunTest, TheLionTipShowsOnceAcrossTwoRunsOnOneStoreFile) {
     EXPECT_EQ(jsonLines(r.trace).back()["scale"], 1.0);
 }
 
+TEST_F(HeadlessRunTest, AStoreWriteThatFailedIsSavedWhenTheRunEnds) {
+    auto o = options("2", 4, {{{"frame", 2}, {"button", level::InstructionContinue}},
+                              {{"frame", 3}, {"button", level::LionTipContinue}}});
+    // A folder in the way of the store's temporary file fails its saves, as a full disk would.
+    const fs::path blocker = o.store + ".tmp";
+    fs::create_directories(blocker / "inside");
+    std::string error;
+    auto runner = app::Runner::create(o, error);
+    ASSERT_TRUE(runner) << error;
+    ::testing::internal::CaptureStderr();
+    for (long long f = 1; f <= o.frames; ++f) runner->step(f, 1.0f / 60.0f);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+    ASSERT_EQ(runner->store().getInt(game::keys::LionControllerTip), 1);
+    EXPECT_FALSE(fs::exists(o.store));
+
+    fs::remove_all(blocker);  // the space comes back before the run ends
+    runner.reset();
+    EXPECT_EQ(Store::open(o.store).getInt(game::keys::LionControllerTip), 1);
+}
+
 }  // namespace
 }  // namespace mc::test

@@ -10,11 +10,15 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/ContentFile.h"
 
 namespace mc {
 namespace {
@@ -314,6 +318,62 @@ TEST_F(StoreTest, FlushRetriesAFailedSave) {
     EXPECT_EQ(Store::open(file_).getInt("swipeControl"), 1);
 }
 
+TEST_F(StoreTest, FailedSaveIsMadeAtExitOnceTheDiskTakesItAgain) {
+    const fs::path temp = folder_ / "store.json.tmp";
+    {
+        Store store = Store::open(file_);
+        store.setInt("Level", 3);
+        fs::create_directories(temp / "blocker");
+        ::testing::internal::CaptureStderr();
+        store.setInt("Level", 4);
+        store.setInt("RobotControllerTip", 1);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("exit"), std::string::npos) << "the message says when it tries again: " << err;
+        EXPECT_FALSE(store.isSaved());
+        // Space comes back before the game ends, and no write comes after it.
+        fs::remove_all(temp);
+    }
+    Store reopened = Store::open(file_);
+    EXPECT_EQ(reopened.getInt("Level"), 4);
+    EXPECT_EQ(reopened.getInt("RobotControllerTip"), 1);
+}
+
+TEST_F(StoreTest, SaveThatFailsAtExitTooSaysWhatIsLost) {
+    const fs::path temp = folder_ / "store.json.tmp";
+    std::string err;
+    {
+        Store store = Store::open(file_);
+        store.setInt("Level", 3);
+        fs::create_directories(temp / "blocker");
+        ::testing::internal::CaptureStderr();
+        store.setInt("Level", 4);
+        ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+    }
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("at exit"), std::string::npos) << err;
+    EXPECT_NE(err.find("lost"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    fs::remove_all(temp);
+    EXPECT_EQ(Store::open(file_).getInt("Level"), 3);
+}
+
+TEST_F(StoreTest, ReplacingAStoreSavesWhatItHadNotSaved) {
+    const fs::path temp = folder_ / "store.json.tmp";
+    Store store = Store::open(file_);
+    fs::create_directories(temp / "blocker");
+    ::testing::internal::CaptureStderr();
+    store.setInt("Level", 6);
+    ::testing::internal::GetCapturedStderr();
+    fs::remove_all(temp);
+    Store moved = std::move(store);
+    EXPECT_FALSE(moved.isSaved());
+    store = Store::inMemory();
+    EXPECT_FALSE(fs::exists(file_)) << "a moved-from store has nothing to save";
+    moved = Store::inMemory();
+    EXPECT_EQ(Store::open(file_).getInt("Level"), 6);
+}
+
 TEST_F(StoreTest, MissingFolderIsCreatedOnTheNextWrite) {
     file_ = folder_ / "a" / "b" / "store.json";
     Store store = Store::open(file_);
@@ -341,50 +401,52 @@ TEST_F(StoreTest, FolderThatCannotBeCreatedFailsTheSaveButKeepsTheValue) {
     EXPECT_EQ(calls, 1);
 }
 
+// Every file in `folder` and below, by its path relative to `folder`, with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string rel = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink()) {
+            files[rel] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            files[rel] = readText(entry.path());
+        } else {
+            files[rel] = "(folder)";
+        }
+    }
+    return files;
+}
+
 struct CorruptCase {
     const char* name;
     std::string bytes;
     const char* problem;  // a part of the stderr line that says what is wrong
 };
 
-TEST_F(StoreTest, CorruptFileIsKeptAsideAndTheGameGoesOnEmpty) {
+TEST_F(StoreTest, DamagedFileIsKeptAsideBesideOlderOnesAndTheGameGoesOnEmpty) {
     const std::vector<CorruptCase> cases = {
         {"empty", "", "not valid JSON"},
         {"not JSON", "hello", "not valid JSON"},
         {"truncated", R"({"version": 1, "ints": {"Level": 3}, "flo)", "not valid JSON"},
         {"bad UTF-8", "{\"version\": 1, \"ints\": {\"\xff\": 3}, \"floats\": {}}", "not valid JSON"},
+        {"nested 48,000 deep", R"({"version": 1, "ints": {"Level": 3}, "floats": {}, "x": )" +
+                                   std::string(48000, '[') + std::string(48000, ']') + "}",
+         "nests deeper than"},
         {"array", "[1, 2]", "top level is an array, expected an object"},
         {"no version", R"({"ints": {}, "floats": {}})", "no \"version\""},
         {"other version", R"({"version": 2, "ints": {}, "floats": {}})", "version 2"},
         {"ints not an object", R"({"version": 1, "ints": [3], "floats": {}})", "\"ints\" is an array"},
         {"no floats", R"({"version": 1, "ints": {"Level": 3}})", "no \"floats\""},
-        {"string for an int", R"({"version": 1, "ints": {"Level": "3"}, "floats": {}})",
-         "ints.\"Level\" is a string, expected an integer"},
-        {"float for an int", R"({"version": 1, "ints": {"Level": 1.5}, "floats": {}})",
-         "ints.\"Level\" is a float"},
-        {"bool for an int", R"({"version": 1, "ints": {"Level": true}, "floats": {}})",
-         "ints.\"Level\" is a boolean"},
-        {"int too big", R"({"version": 1, "ints": {"Level": 2147483648}, "floats": {}})",
-         "out of the int range"},
-        {"int too small", R"({"version": 1, "ints": {"Level": -2147483649}, "floats": {}})",
-         "out of the int range"},
-        {"string for a float", R"({"version": 1, "ints": {}, "floats": {"score": "1"}})",
-         "floats.\"score\" is a string"},
-        {"null for a float", R"({"version": 1, "ints": {}, "floats": {"score": null}})",
-         "floats.\"score\" is null"},
         {"number beyond a double", R"({"version": 1, "ints": {}, "floats": {"score": 1e999}})",
          "number overflow"},
-        {"float too big", R"({"version": 1, "ints": {}, "floats": {"score": -1e39}})",
-         "out of the float range"},
-        {"float just past the largest", R"({"version": 1, "ints": {}, "floats": {"score": 3.4028236e38}})",
-         "out of the float range"},
-        {"key of both types", R"({"version": 1, "ints": {"k": 1}, "floats": {"k": 1.0}})", "both"},
     };
-    const fs::path aside = folder_ / "store.json.corrupt";
+    const fs::path older = folder_ / "store.json.corrupt";
+    const fs::path aside = folder_ / "store.json.corrupt.1";
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(file_);
-        writeText(aside, "an older corrupt file, replaced");
+        fs::remove(aside);
+        writeText(older, "an older damaged file, kept");
         writeText(file_, c.bytes);
 
         std::string err;
@@ -397,6 +459,7 @@ TEST_F(StoreTest, CorruptFileIsKeptAsideAndTheGameGoesOnEmpty) {
         EXPECT_TRUE(store.toJson().empty());
         EXPECT_FALSE(fs::exists(file_));
         EXPECT_EQ(readText(aside), c.bytes);
+        EXPECT_EQ(readText(older), "an older damaged file, kept");
 
         store.setInt("Level", 2);
         std::string reopenedErr;
@@ -407,17 +470,190 @@ TEST_F(StoreTest, CorruptFileIsKeptAsideAndTheGameGoesOnEmpty) {
     }
 }
 
-TEST_F(StoreTest, UnreadableFileIsKeptAside) {
-    // A folder where the file should be cannot be read, even by a privileged user.
-    fs::create_directories(file_ / "inside");
+TEST_F(StoreTest, EachDamagedFileGetsItsOwnName) {
+    const std::vector<std::string> damaged = {"first", "second", "third"};
+    for (const std::string& bytes : damaged) {
+        writeText(file_, bytes);
+        std::string err;
+        Store store = openCapturing(err);
+        store.setInt("Level", 2);
+    }
+    EXPECT_EQ(readText(folder_ / "store.json.corrupt"), "first");
+    EXPECT_EQ(readText(folder_ / "store.json.corrupt.1"), "second");
+    EXPECT_EQ(readText(folder_ / "store.json.corrupt.2"), "third");
+    EXPECT_EQ(Store::open(file_).getInt("Level"), 2);
+}
+
+TEST_F(StoreTest, FileAboveTheSizeLimitIsDamaged) {
+    {
+        std::ofstream out(file_, std::ios::binary);
+        out << R"({"version": 1, "ints": {}, "floats": {}, "pad": ")";
+        const std::string block(1 << 20, 'x');
+        for (std::size_t done = 0; done <= kMaxContentFileBytes; done += block.size()) out << block;
+        out << "\"}";
+    }
     std::string err;
     Store store = openCapturing(err);
-    EXPECT_NE(err.find(file_.string()), std::string::npos) << err;
-    EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
-    EXPECT_TRUE(fs::is_directory(folder_ / "store.json.corrupt" / "inside"));
-    store.setInt("Level", 2);
-    EXPECT_TRUE(store.isSaved());
-    EXPECT_EQ(Store::open(file_).getInt("Level"), 2);
+    EXPECT_NE(err.find("larger than"), std::string::npos) << err;
+    EXPECT_TRUE(store.toJson().empty());
+    EXPECT_TRUE(fs::exists(folder_ / "store.json.corrupt"));
+    EXPECT_FALSE(store.isHeld());
+}
+
+struct WrongTypeCase {
+    const char* name;
+    const char* section;  // "ints" or "floats"
+    const char* value;    // the JSON text stored under "bad"
+    const char* problem;  // a part of the stderr line that says what is wrong
+};
+
+TEST_F(StoreTest, ValueOfTheWrongTypeReadsZeroAndTheOthersAreKept) {
+    const std::vector<WrongTypeCase> cases = {
+        {"string for an int", "ints", R"("abc")", "ints.\"bad\" is a string, expected an integer"},
+        {"float for an int", "ints", "7.5", "ints.\"bad\" is a float"},
+        {"null for an int", "ints", "null", "ints.\"bad\" is null"},
+        {"array for an int", "ints", "[1, 2]", "ints.\"bad\" is an array"},
+        {"object for an int", "ints", R"({"a": 1})", "ints.\"bad\" is an object"},
+        {"bool for an int", "ints", "true", "ints.\"bad\" is a boolean"},
+        {"int too big", "ints", "2147483648", "out of the int range"},
+        {"int too small", "ints", "-2147483649", "out of the int range"},
+        {"string for a float", "floats", R"("1")", "floats.\"bad\" is a string"},
+        {"null for a float", "floats", "null", "floats.\"bad\" is null"},
+        {"float too big", "floats", "-1e39", "out of the float range"},
+        {"float just past the largest", "floats", "3.4028236e38", "out of the float range"},
+        {"key of both types", "floats", "1.0", "also in \"ints\""},
+    };
+    for (const WrongTypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        json doc = {{"version", 1},
+                    {"ints", {{"Level", 7}, {"LionControllerTip", 1}, {"setConsent", 1}}},
+                    {"floats", {{"score", 12.5}}}};
+        if (std::string(c.name) == "key of both types") doc["ints"]["bad"] = 4;
+        doc[c.section]["bad"] = json::parse(c.value);
+        const std::string bytes = doc.dump(2);
+        writeText(file_, bytes);
+
+        std::string err;
+        Store store = openCapturing(err);
+        EXPECT_NE(err.find(file_.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+        EXPECT_NE(err.find("read as 0"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(store.getInt("Level"), 7);
+        EXPECT_EQ(store.getInt("LionControllerTip"), 1);
+        EXPECT_EQ(store.getInt("setConsent"), 1);
+        EXPECT_EQ(store.getFloat("score"), 12.5f);
+        const bool both = std::string(c.name) == "key of both types";
+        EXPECT_EQ(store.getInt("bad"), both ? 4 : 0);
+        EXPECT_EQ(store.getFloat("bad"), 0.0f);
+        // Opening changes nothing on the disk.
+        EXPECT_EQ(readText(file_), bytes);
+        EXPECT_FALSE(fs::exists(folder_ / "store.json.corrupt"));
+
+        // The first save keeps the file as it was, then writes the good values.
+        ::testing::internal::CaptureStderr();
+        store.setInt("Level", 8);
+        const std::string saveErr = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(saveErr.find("store.json.corrupt"), std::string::npos) << saveErr;
+        EXPECT_EQ(readText(folder_ / "store.json.corrupt"), bytes);
+        EXPECT_TRUE(store.isSaved());
+
+        std::string reopenedErr;
+        Store reopened = openCapturing(reopenedErr);
+        EXPECT_EQ(reopenedErr, "");
+        json expected = {{"Level", 8}, {"LionControllerTip", 1}, {"setConsent", 1}, {"score", 12.5}};
+        if (both) expected["bad"] = 4;
+        EXPECT_EQ(reopened.toJson(), expected);
+    }
+}
+
+TEST_F(StoreTest, SeveralValuesOfTheWrongTypeAreReportedInOneLine) {
+    writeText(file_, R"({"version": 1, "ints": {"Level": "abc", "car2": 2, "swipeControl": null},
+                         "floats": {"score": [1]}})");
+    std::string err;
+    Store store = openCapturing(err);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    for (const char* key : {"Level", "swipeControl", "score"}) EXPECT_NE(err.find(key), std::string::npos) << err;
+    EXPECT_EQ(store.toJson(), json::parse(R"({"car2": 2})"));
+}
+
+TEST_F(StoreTest, FileThatCannotBeReadIsLeftAsItWasAndNeverWrittenOver) {
+    struct Unreadable {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> check = [] {};  // after the store is gone
+    };
+    std::vector<Unreadable> cases = {
+        // A folder where the file should be cannot be read, even by a privileged user.
+        {"a folder in its place",
+         [&] {
+             fs::create_directories(file_ / "inside");
+             writeText(file_ / "inside" / "progress", "kept");
+         }},
+        // Neither can a link that leads to itself.
+        {"a link to itself", [&] { fs::create_symlink("store.json", file_); }},
+    };
+    const std::string saved = R"({"version": 1, "ints": {"Level": 9}, "floats": {}})";
+    if (::geteuid() != 0) {
+        // A privileged user reads any file; the cases above stand in for it there.
+        cases.push_back({"no read permission",
+                         [&] {
+                             writeText(file_, saved);
+                             fs::permissions(file_, fs::perms::none);
+                         },
+                         [&] {
+                             fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+                             EXPECT_EQ(readText(file_), saved);
+                         }});
+    }
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make();
+        const auto before = snapshot(folder_);
+        {
+            std::string err;
+            Store store = openCapturing(err);
+            EXPECT_NE(err.find(file_.string()), std::string::npos) << err;
+            EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+            EXPECT_NE(err.find("kept in memory only"), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_TRUE(store.isHeld());
+
+            // The run goes on with the values it sets, in memory, and says nothing more about it.
+            ::testing::internal::CaptureStderr();
+            store.setInt("Level", 2);
+            store.setFloat("score", 3.5f);
+            EXPECT_FALSE(store.flush());
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(store.getInt("Level"), 2);
+            EXPECT_EQ(store.getFloat("score"), 3.5f);
+            EXPECT_FALSE(store.isSaved());
+            ::testing::internal::CaptureStderr();
+        }
+        // Nor at exit.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(snapshot(folder_), before);
+        c.check();
+    }
+}
+
+TEST_F(StoreTest, DamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
+    // Every name beside it is taken: nothing may replace the damaged file.
+    writeText(file_, "damaged");
+    writeText(folder_ / "store.json.corrupt", "old");
+    for (int n = 1; n < 1000; ++n) writeText(folder_ / ("store.json.corrupt." + std::to_string(n)), "old");
+    std::string err;
+    {
+        Store store = openCapturing(err);
+        EXPECT_TRUE(store.isHeld());
+        store.setInt("Level", 2);
+    }
+    EXPECT_NE(err.find("cannot be kept aside"), std::string::npos) << err;
+    EXPECT_EQ(readText(file_), "damaged");
 }
 
 TEST_F(StoreTest, GoodHandWrittenFileKeepsEveryKey) {

@@ -133,10 +133,69 @@ TEST_F(ScreenHits, APointHitsTheTopmostButtonUnderIt) {
     front->setActive(false);
     EXPECT_EQ(world.ui().hit({700, 420}), back);
     front->setActive(true);
-    front->get<Button>()->interactable = false;
-    EXPECT_EQ(world.ui().hit({700, 420}), back);
+    front->get<Button>()->setEnabled(false);  // a picture without a button: it takes the pointer
+    EXPECT_EQ(world.ui().hit({700, 420}), nullptr);
+    front->get<Button>()->setEnabled(true);
+    front->get<Button>()->interactable = false;  // drawn on top, so still nothing beneath is pressed
+    EXPECT_EQ(world.ui().hit({700, 420}), nullptr);
+    EXPECT_EQ(world.ui().graphicAt({700, 420}), front);
+    front->get<Button>()->interactable = true;
     world.findPath("High")->setActive(false);
-    EXPECT_EQ(world.ui().hit({600, 300}), back);
+    EXPECT_EQ(world.ui().hit({600, 300}), front);
+    world.findPath("Low")->get<Canvas>()->setEnabled(false);
+    EXPECT_EQ(world.ui().hit({450, 200}), nullptr);
+}
+
+TEST_F(ScreenHits, AShownPanelTakesEveryPointerThatLandsOnIt) {
+    // A full-screen panel on a higher canvas with one button of its own, as the game's panels are.
+    Object& panels = canvas("Panels", 10);
+    Object& panel = world.createObject("Panel", &panels);
+    panel.add<UiRect>().stretch = true;
+    panel.add<Image>();
+    Object& ok = button("Continue", panel, {100, 60}, {100, 100}, 9);
+
+    for (Vec2 p : {Vec2{700, 420}, Vec2{600, 300}, Vec2{450, 200}, Vec2{10, 10}})
+        EXPECT_EQ(world.ui().hit(p), nullptr) << p.x << ", " << p.y;
+    EXPECT_EQ(world.ui().graphicAt({700, 420}), &panel);
+    EXPECT_EQ(world.ui().hit({150, 130}), &ok);
+    mouseClick({700, 420}, {700, 420});
+    mouseClick({600, 300}, {600, 300});
+    EXPECT_TRUE(probe->heard.empty());
+    EXPECT_FALSE(front->get<Button>()->pressed());
+    mouseClick({150, 130}, {150, 130});
+    EXPECT_EQ(probe->heard, (Heard{"SetNumber(9)"}));
+
+    // Hidden, the panel takes nothing; a decorative overlay never does.
+    panel.setActive(false);
+    EXPECT_EQ(world.ui().hit({700, 420}), front);
+    panel.setActive(true);
+    panel.get<Image>()->raycastTarget = false;
+    EXPECT_EQ(world.ui().hit({700, 420}), front);
+    EXPECT_EQ(world.ui().hit({150, 130}), &ok);
+    panel.get<Image>()->raycastTarget = true;
+    panel.get<Image>()->setEnabled(false);
+    EXPECT_EQ(world.ui().hit({700, 420}), front);
+}
+
+TEST_F(ScreenHits, APictureInsideAButtonPressesTheButton) {
+    Object& icon = world.createObject("Icon", front);
+    UiRect& r = icon.add<UiRect>();
+    r.size = {50, 50};
+    icon.add<Image>();
+    // Front's centre is (640, 360); the icon sits there, drawn over Front and under Top.
+    EXPECT_EQ(world.ui().graphicAt({660, 380}), &icon);
+    EXPECT_EQ(world.ui().hit({660, 380}), front);
+    mouseClick({660, 380}, {660, 380});
+    EXPECT_EQ(probe->heard, (Heard{"SetNumber(2)"}));
+}
+
+TEST_F(ScreenHits, ANestedCanvasDrawsAndTakesPointersByItsOwnOrder) {
+    // Below Low in its own order, though it sits inside the higher canvas.
+    Object& nested = canvas("Nested", -1);
+    nested.setParent(world.findPath("High"));
+    Object& under = button("Under", nested, {1280, 720}, {0, 0}, 7);
+    EXPECT_EQ(world.ui().hit({700, 420}), front);
+    EXPECT_EQ(world.ui().hit({10, 10}), &under);
 }
 
 TEST_F(ScreenHits, APressAndReleaseOnAButtonClicksIt) {
@@ -194,6 +253,7 @@ TEST_F(UiTest, PointerEventsRunOnPressAndOnRelease) {
     Object& c = canvas("C", 0);
     Object& pad = world.createObject("Pad", &c);
     pad.add<UiRect>().stretch = true;
+    pad.add<Image>().color = Color(0.0f);  // invisible, and still under the pointer
     PointerEvents& e = pad.add<PointerEvents>();
     e.onDown.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "SetNumber", 10});
     e.onUp.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "SetNumber", 11});
