@@ -58,8 +58,7 @@ void LocalAds::showRewardedVideo(int placement) {
     Object& backdrop = w.createObject("Backdrop", &root);
     backdrop.add<UiRect>().stretch = true;
     backdrop.add<Image>().color = Color(0.02f, 0.02f, 0.05f, 1.0f);
-    // Taps on the video reach nothing behind it.
-    backdrop.add<Button>().sound.clear();
+    // The backdrop's image takes every tap, so nothing behind the video can be pressed.
 
     Object& banner = uiObject(w, "Banner", backdrop, {0.5f, 0.86f}, {1100.0f, 90.0f});
     banner.add<Image>().color = Color(0.85f, 0.45f, 0.1f, 1.0f);

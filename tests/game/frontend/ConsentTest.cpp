@@ -92,7 +92,7 @@ TEST_F(ConsentTest, AnOpenDialogTakesTheTapsMeantForTheMenuUnderIt) {
     newRun();
     const ScreenRect play = world().ui().rectOf(at(menu::Play));
     const Vec2 centre{play.x + play.w / 2, play.y + play.h / 2};
-    EXPECT_EQ(world().ui().hit(centre), &at(menu::Dialog));
+    EXPECT_EQ(world().ui().hit(centre), nullptr) << "the dialog takes the tap and nothing under it is pressed";
     click(menu::Yes);
     EXPECT_EQ(world().ui().hit(centre), &at(menu::Play));
 }

@@ -84,6 +84,20 @@ TEST_F(LocalAdsTest, AVideoCountsRealSecondsIsClosableOnlyAtItsEndAndThenRewards
     EXPECT_FALSE(ads.playing());
 }
 
+TEST_F(LocalAdsTest, NothingBehindTheVideoCanBePressed) {
+    start("");
+    Object& behind = world->createObject("Behind");
+    behind.add<Canvas>();
+    Object& button = world->createObject("Button", &behind);
+    button.add<UiRect>().stretch = true;
+    button.add<Image>();
+    button.add<Button>();
+    const Vec2 centre{640.0f, 360.0f};
+    ASSERT_EQ(world->ui().hit(centre), &button);
+    world->adsShowRewardedVideo(4);
+    EXPECT_EQ(world->ui().hit(centre), nullptr);
+}
+
 TEST_F(LocalAdsTest, WithNoVideoAvailableTheCallIsRecordedAndNothingShows) {
     start(R"(, "rewardedVideoAvailable": false)");
     world->adsShowRewardedVideo(4);
