@@ -11,6 +11,7 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/LocalAds.h"
 #include "platform/world/World.h"
 #include "platform/store/Store.h"
 
@@ -59,6 +60,7 @@ private:
     Runner() = default;
     RunOptions options_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<LocalAnalytics> analytics_;  // before the engine, which uses it
     std::unique_ptr<Engine> engine_;
     std::optional<InputScript> input_;
     std::unique_ptr<CopyTrace> copies_;
