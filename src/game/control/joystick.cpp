@@ -1,5 +1,6 @@
 #include "game/control/joystick.h"
 
+#include "game/control/StickVariant.h"
 #include "game/control/joystickmouse.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/state/Vocabulary.h"
@@ -66,12 +67,31 @@ void joystick::onFixedUpdate() {
             return;
         }
         if (touches.front().position.x < static_cast<float>(input().screenWidth())) {
+            keyDrag_.reset();
             need(joyTrans).setLocalPosition(moveJoyStick());
             moveHorseWithRotation();
         } else {
             release(false);
         }
+        return;
     }
+    steerByKeys();
+}
+
+void joystick::steerByKeys() {
+    if (isJoyStickTouched) return;
+    // The keys and the gamepad stick drag the knob while no finger holds it.
+    const std::optional<Vec2> keys = StickVariant::keyPointer(input(), joystickOrigionalpos, maxJoyDelta);
+    if (!keys) {
+        if (keyDrag_) {
+            keyDrag_.reset();
+            release(true);
+        }
+        return;
+    }
+    keyDrag_ = keys;
+    need(joyTrans).setLocalPosition(moveJoyStick());
+    moveHorseWithRotation();
 }
 
 void joystick::release(bool forgetTouch) {
@@ -101,9 +121,8 @@ void joystick::onUpdate() {
 // Knob, turning and motion
 
 Vec3 joystick::moveJoyStick() {
-    const Touch& t = input().touches()[static_cast<std::size_t>(touchToWatch)];
-    const Vec2 p{t.position.x / static_cast<float>(input().screenWidth()),
-                 t.position.y / static_cast<float>(input().screenHeight())};
+    const Vec2 at = keyDrag_ ? *keyDrag_ : input().touches()[static_cast<std::size_t>(touchToWatch)].position;
+    const Vec2 p{at.x / static_cast<float>(input().screenWidth()), at.y / static_cast<float>(input().screenHeight())};
     Vec3 v{p.x - joystickOrigionalpos.x, p.y - joystickOrigionalpos.y, 0.0f};
     if (glm::length(v) > maxJoyDelta) v = glm::normalize(v) * maxJoyDelta;
     Vec3 knob = v + joystickOrigionalpos;
