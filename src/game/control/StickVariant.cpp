@@ -132,13 +132,10 @@ void StickVariant::followFingerOrMouse(bool& held) {
 void StickVariant::followTouchInList(bool& held) {
     const auto& touches = input().touches();
     if (!touches.empty() && !held) {
-        const ScreenElement* knob = object().get<ScreenElement>();
-        for (std::size_t i = 0; i < touches.size() && knob; ++i) {
-            if (knob->contains(touches[i].position, input().screenWidth(), input().screenHeight())) {
-                held = true;
-                touchToWatch = static_cast<int>(i);
-                break;
-            }
+        const int on = touchOnKnob(input(), object().get<ScreenElement>());
+        if (on >= 0) {
+            held = true;
+            touchToWatch = on;
         }
     } else if (touches.empty() && held) {
         touchToWatch = -1;
@@ -162,6 +159,13 @@ void StickVariant::followTouchInList(bool& held) {
         return;
     }
     if (!held) steerByKeys(held);
+}
+
+int StickVariant::touchOnKnob(const Input& in, const ScreenElement* knob) {
+    const auto& touches = in.touches();
+    for (std::size_t i = 0; i < touches.size() && knob; ++i)
+        if (knob->contains(touches[i].position, in.screenWidth(), in.screenHeight())) return static_cast<int>(i);
+    return -1;
 }
 
 std::optional<Vec2> StickVariant::keyPointer(const Input& in, Vec3 rest, float maxJoyDelta) {

@@ -9,6 +9,10 @@
 #include "platform/core/Math.h"
 #include "platform/physics/CharacterMover.h"
 
+namespace mc {
+class ScreenElement;
+}
+
 namespace mc::game {
 
 class StickVariant : public Behaviour {
@@ -29,6 +33,10 @@ public:
     /// `rest` (viewport) to, at the edge of radius `maxJoyDelta` in their direction; nothing while
     /// they are centred.
     static std::optional<Vec2> keyPointer(const Input& in, Vec3 rest, float maxJoyDelta);
+
+    /// The place in the touch list of `in` of the first touch that lies on `knob`; −1 when none
+    /// does or there is no knob.
+    static int touchOnKnob(const Input& in, const ScreenElement* knob);
 
     /// Updates the knob from the current pointer; returns its new place (viewport coordinates).
     virtual Vec3 moveJoyStick() = 0;

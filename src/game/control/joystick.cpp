@@ -47,13 +47,10 @@ void joystick::onFixedUpdate() {
     const auto& touches = input().touches();
     // Capture: the first touch in list order that lies on the knob.
     if (!touches.empty() && !isJoyStickTouched) {
-        const ScreenElement* knob = object().get<ScreenElement>();
-        for (std::size_t i = 0; i < touches.size() && knob; ++i) {
-            if (knob->contains(touches[i].position, input().screenWidth(), input().screenHeight())) {
-                isJoyStickTouched = true;
-                touchToWatch = static_cast<int>(i);
-                break;
-            }
+        const int on = StickVariant::touchOnKnob(input(), object().get<ScreenElement>());
+        if (on >= 0) {
+            isJoyStickTouched = true;
+            touchToWatch = on;
         }
     } else if (touches.empty() && isJoyStickTouched) {
         // Released only when every finger has left the screen.

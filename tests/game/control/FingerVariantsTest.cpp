@@ -21,22 +21,8 @@ constexpr float kSpeed = 2.0f;  // base speed the tests give the robot and flyin
 
 class FingerVariantsTest : public StickVariantFixture {
   protected:
-    PlayerJoyStickMouse1& robot() {
-        auto& s = make<PlayerJoyStickMouse1>();
-        s.gun = gun;
-        s.emptygamobj = marker;
-        s.player = body;
-        s.panthar = body;
-        s.playerSpeed = kSpeed;
-        return s;
-    }
-    PlayerJoyStickMousefly& horse() {
-        auto& s = make<PlayerJoyStickMousefly>();
-        s.player = body;
-        s.horsewings = wingsObject;
-        s.playerSpeed = kSpeed;
-        return s;
-    }
+    PlayerJoyStickMouse1& robot() { return robotStick<PlayerJoyStickMouse1>(kSpeed); }
+    PlayerJoyStickMousefly& horse() { return horseStick<PlayerJoyStickMousefly>(kSpeed); }
     joystickmouse& lion() {
         auto& s = make<joystickmouse>();
         s.player = {body};
@@ -159,7 +145,7 @@ TEST_F(FingerVariantsTest, TheLionsVariantKeepsMovingButChangesNoClipWhileAMoveP
 
 TEST_F(FingerVariantsTest, FingerZeroEndingAnywhereBeforeACaptureReleasesTheStick) {
     asPhone();
-    auto& s = robot();
+    robot();
     run();
     trace.clear();
     touch({{900.0f, 500.0f}}, {0}, TouchPhase::Ended);
@@ -170,7 +156,6 @@ TEST_F(FingerVariantsTest, FingerZeroEndingAnywhereBeforeACaptureReleasesTheStic
     touch({{900.0f, 500.0f}}, {0}, TouchPhase::Ended);
     run();
     EXPECT_EQ(played("Body", "shootidle"), 1);
-    (void)s;
 }
 
 TEST_F(FingerVariantsTest, AFingerThatLandsAndLiftsInOneFrameCapturesAndReleases) {

@@ -46,12 +46,7 @@ TEST_F(LionKeysTest, AFingerOnTheKnobWinsOverTheKeys) {
 class VariantKeysTest : public StickVariantFixture {};
 
 TEST_F(VariantKeysTest, RightTurnsTheRobotRightAndDownWalksItBackward) {
-    auto& s = make<PlayerJoyStickMouse1>();
-    s.gun = gun;
-    s.emptygamobj = marker;
-    s.player = body;
-    s.panthar = body;
-    s.playerSpeed = 2.0f;
+    robotStick<PlayerJoyStickMouse1>(2.0f);
     run();
     axes(world(), 1.0f, 0.0f);
     run(5);
@@ -68,12 +63,7 @@ TEST_F(VariantKeysTest, RightTurnsTheRobotRightAndDownWalksItBackward) {
 }
 
 TEST_F(VariantKeysTest, AGamepadStickTiltedHalfwayDragsTheKnobHalfway) {
-    auto& s = make<PlayerJoyStick>();
-    s.gun = gun;
-    s.emptygamobj = marker;
-    s.player = body;
-    s.panthar = body;
-    s.playerSpeed = 2.0f;
+    robotStick<PlayerJoyStick>(2.0f);
     run();
     axes(world(), 0.0f, 0.5f);
     run();

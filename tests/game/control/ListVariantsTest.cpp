@@ -18,24 +18,8 @@ constexpr float kSpeed = 2.0f;
 
 class ListVariantsTest : public StickVariantFixture {
   protected:
-    PlayerJoyStick& robot() {
-        auto& s = make<PlayerJoyStick>();
-        s.gun = gun;
-        s.emptygamobj = marker;
-        s.player = body;
-        s.panthar = body;
-        s.playerSpeed = kSpeed;
-        return s;
-    }
-    PlayerJoyStickfly& horse() {
-        auto& s = make<PlayerJoyStickfly>();
-        s.player = body;
-        s.panthar = body;
-        s.particle = effect;
-        s.horsewings = wingsObject;
-        s.playerSpeed = kSpeed;
-        return s;
-    }
+    PlayerJoyStick& robot() { return robotStick<PlayerJoyStick>(kSpeed); }
+    PlayerJoyStickfly& horse() { return horseStick<PlayerJoyStickfly>(kSpeed); }
     float lastFactor() {
         return forwardDuring([&] { run(); }) / (kFrame * kSpeed);
     }

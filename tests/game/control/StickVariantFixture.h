@@ -62,6 +62,30 @@ class StickVariantFixture : public GameFixture {
     T& make() {
         return knob->add<T>();
     }
+    /// Adds the robot variant `T` wired to the rig, at base speed `speed`.
+    template <class T>
+    T& robotStick(float speed) {
+        T& s = make<T>();
+        s.gun = gun;
+        s.emptygamobj = marker;
+        s.player = body;
+        s.panthar = body;
+        s.playerSpeed = speed;
+        return s;
+    }
+    /// Adds the flying variant `T` wired to the rig, at base speed `speed`.
+    template <class T>
+    T& horseStick(float speed) {
+        T& s = make<T>();
+        s.player = body;
+        s.horsewings = wingsObject;
+        if constexpr (requires { s.particle; }) {
+            s.panthar = body;
+            s.particle = effect;
+        }
+        s.playerSpeed = speed;
+        return s;
+    }
 
     /// Runs `n` frames; what went down or up is forgotten after the first.
     void run(int n = 1) {
