@@ -3,8 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ public:
 void BM_FrameOf1000BehavioursAnd500Sequences(benchmark::State& state) {
     mc::registerEngineComponents();
     mc::TypeRegistry::global().add<Spinner>("BenchSpinner");
-    mc::World world(mc::WorldSettings{});
+    mc::Engine engine(mc::EngineSettings{});
+    mc::World& world = engine.world();
     for (int i = 0; i < 1000; ++i) {
         mc::Object& o = world.createObject("Spinner" + std::to_string(i));
         auto& s = o.add<Spinner>();

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/MoverMotor.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
@@ -130,12 +130,14 @@ public:
 
 /// The same city block as scene objects with colliders, rigid bodies and movers in a world.
 struct CityScene {
-    std::unique_ptr<World> world;
+    std::unique_ptr<Engine> engine;
+    World* world = nullptr;
 
     CityScene() {
         registerEngineComponents();
         TypeRegistry::global().add<CircleWalker>("CircleWalker");
-        world = std::make_unique<World>(WorldSettings{});
+        engine = std::make_unique<Engine>(EngineSettings{});
+        world = &engine->world();
         World& w = *world;
         Object& ground = w.createObject("Ground");
         ground.setPosition(Vec3(0.0f, -0.5f, 0.0f));

@@ -5,7 +5,6 @@
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
 #include "app/window/App.h"
-#include "platform/draw/RegisterDraw.h"
 
 int main(int argc, char** argv) {
     const auto parsed = mc::app::parseArgs(argc, argv);
@@ -18,8 +17,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto& options = *parsed.options;
-    // Scenes of every mode carry drawing components; registering again is harmless.
-    mc::registerDrawComponents();
     if (options.headless) return mc::app::runHeadless(options);
     if (!options.screenshot.empty()) return mc::app::runScreenshot(options);
 

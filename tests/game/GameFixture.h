@@ -20,8 +20,10 @@
 #include "game/director/Genral.h"
 #include "game/state/Vocabulary.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/engine/LocalAds.h"
 #include "platform/services/Services.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -145,32 +147,32 @@ protected:
         startWorld();
     }
     void TearDown() override {
-        world_.reset();
+        engine_.reset();
         game::resetSharedStatics();
     }
 
     /// (Re)creates the world on `contentDir` around the fixture's store, device and adverts.
     void startWorld(const std::string& contentDir = gameContentDir()) {
-        world_.reset();
+        engine_.reset();
         trace.clear();
-        WorldSettings s;
+        EngineSettings s;
         s.contentDir = contentDir;
         s.store = &store;
         s.host = &host;
         s.ads = &ads;
-        world_ = std::make_unique<World>(s);
-        world_->trace().setSink([this](const nlohmann::json& line) { trace.push_back(line); });
-        auto list = world_->scenes().loadList();
+        engine_ = std::make_unique<Engine>(s);
+        world().trace().setSink([this](const nlohmann::json& line) { trace.push_back(line); });
+        auto list = world().scenes().loadList();
         ASSERT_TRUE(list.ok()) << list.error().describe();
     }
     /// Backs the store with `file` (which outlives the world) and starts a new world on it.
     void useStoreFile(const std::filesystem::path& file, const std::string& contentDir = gameContentDir()) {
-        world_.reset();
+        engine_.reset();
         store = Store::open(file);
         startWorld(contentDir);
     }
 
-    World& world() { return *world_; }
+    World& world() { return engine_->world(); }
 
     /// Loads a scene at once (outside a frame), as the game does at start-up.
     void load(int buildIndex) {
@@ -250,7 +252,7 @@ protected:
     RecordingHost host;
     LocalAds ads;
     std::vector<nlohmann::json> trace;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace mc::test

@@ -10,7 +10,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ContentFile.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace mc::app {

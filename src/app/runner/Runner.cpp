@@ -1,12 +1,12 @@
 #include "app/runner/Runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "game/Game.h"
 #include "platform/core/ContentFile.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/view/Screenshots.h"
 
 namespace mc::app {
 
@@ -40,22 +40,25 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     }
     const std::string storePath = options.store.empty() ? userDataDir() + "/store.json" : options.store;
     r->store_ = std::make_unique<Store>(Store::open(storePath));
+    // The analytics events go beside the store: the per-user data folder, or a test's own folder.
+    r->analytics_ = std::make_unique<LocalAnalytics>(
+        (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string());
 
-    WorldSettings ws;
+    EngineSettings ws;
     ws.contentDir = options.content;
     ws.store = r->store_.get();
     ws.host = host;
+    ws.analytics = r->analytics_.get();
     ws.seed = options.seed;
     ws.screenWidth = options.width;
     ws.screenHeight = options.height;
-    r->world_ = std::make_unique<World>(ws);
-    Screenshots::of(*r->world_);
+    r->engine_ = std::make_unique<Engine>(ws);
     if (r->trace_) {
         std::ostream* out = r->trace_;
-        r->world_->trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
+        r->world().trace().setSink([out](const nlohmann::json& line) { *out << toJsonText(line) << '\n'; });
     }
 
-    SceneManager& scenes = r->world_->scenes();
+    SceneManager& scenes = r->world().scenes();
     if (auto list = scenes.loadList(); !list) {
         error = list.error().describe();
         return nullptr;
@@ -83,20 +86,20 @@ Runner::~Runner() {
 }
 
 void Runner::step(long long frame, float dt) {
-    if (input_) input_->apply(frame, *world_);
-    world_->frame(dt);
-    if (input_) input_->afterFrame(*world_);
+    if (input_) input_->apply(frame, world());
+    world().frame(dt);
+    if (input_) input_->afterFrame(world());
 }
 
 int Runner::runAll() {
-    for (long long f = 1; f <= options_.frames && !world_->quitRequested(); ++f) step(f, options_.dt);
+    for (long long f = 1; f <= options_.frames && !world().quitRequested(); ++f) step(f, options_.dt);
     finish();
     return 0;
 }
 
 void Runner::finish() {
     if (!trace_) return;
-    World& w = *world_;
+    World& w = world();
     nlohmann::json fin{{"frame", w.clock().frameCount()},
                        {"time", std::round(w.clock().time() * 1e6) / 1e6},
                        {"event", "final"},

@@ -7,7 +7,9 @@
 
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LocalAds.h"
+#include "platform/world/World.h"
 #include "platform/store/Store.h"
 
 namespace mc::app {
@@ -27,7 +29,8 @@ public:
     /// Writes the final trace line.
     void finish();
 
-    World& world() { return *world_; }
+    World& world() { return engine_->world(); }
+    Engine& engine() { return *engine_; }
     Store& store() { return *store_; }
     const RunOptions& options() const { return options_; }
 
@@ -35,7 +38,8 @@ private:
     Runner() = default;
     RunOptions options_;
     std::unique_ptr<Store> store_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<LocalAnalytics> analytics_;  // before the engine, which uses it
+    std::unique_ptr<Engine> engine_;
     std::optional<InputScript> input_;
     std::ofstream traceFile_;
     std::ostream* trace_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,9 +14,6 @@
 namespace mc::app {
 
 namespace {
-
-// Longest real frame time passed to the game: a stall (a dragged window, a debugger) is not a jump.
-constexpr float kMaxFrameSeconds = 0.1f;
 
 void printLog(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -106,7 +102,7 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
         std::fprintf(stderr, "morphcity: %s; the game stays silent\n", audioError.c_str());
     }
 
-    app->render_ = &world.addSystem(std::make_unique<RenderSystem>());
+    app->render_ = &app->runner_->engine().render();
     App* self = app.get();
     app->render_->setSink([self](const RenderList& list) { self->draw(list); });
     // A press on any graphic belongs to the interface, also where it presses nothing (a panel).
@@ -190,9 +186,8 @@ void App::draw(const RenderList& list) {
 
 bool App::frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt =
-        std::clamp(static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                   0.0f, kMaxFrameSeconds);
+    // The world caps a stall (a dragged window, a debugger) at its longest frame.
+    const float dt = static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
 
     World& world = runner_->world();
@@ -264,7 +259,7 @@ int runScreenshot(const RunOptions& options) {
     }
     World& world = runner->world();
     world.logSink = printLog;
-    auto& render = world.addSystem(std::make_unique<RenderSystem>());
+    auto& render = runner->engine().render();
     // The frames are drawn only when a picture is asked for; the lists are built every frame.
     render.setSink([](const RenderList&) {});
     long long f = 1;

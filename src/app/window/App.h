@@ -57,7 +57,7 @@ class App {
     std::unique_ptr<Runner> runner_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<MixerAudio> audio_;
-    RenderSystem* render_ = nullptr;  // owned by the world
+    RenderSystem* render_ = nullptr;  // owned by the engine
     EventTranslator events_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     Uint64 lastCounter_ = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 

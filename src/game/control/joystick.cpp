@@ -5,7 +5,7 @@
 #include "game/frontend/MainmenuScript.h"
 #include "game/state/Vocabulary.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/Ui.h"
 
 namespace mc::game {

@@ -2,7 +2,7 @@
 
 #include "game/state/Vocabulary.h"
 #include "platform/anim/ClipPlayer.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/CharacterMotor.h"
 
 namespace mc::game {

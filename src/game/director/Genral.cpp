@@ -12,7 +12,7 @@
 #include "game/weapons/GrableScript.h"
 #include "game/state/Vocabulary.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/RigidBody.h"

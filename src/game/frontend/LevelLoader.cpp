@@ -1,6 +1,6 @@
 #include "game/frontend/LevelLoader.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneManager.h"
 
 namespace mc::game {

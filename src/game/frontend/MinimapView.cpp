@@ -1,7 +1,7 @@
 #include "game/frontend/MinimapView.h"
 
 #include "game/frontend/MainmenuScript.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/state/Vocabulary.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/store/Store.h"
 
 namespace mc::game {

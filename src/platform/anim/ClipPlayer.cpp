@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Object.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/model/ModelLibrary.h"
 
 namespace mc {
@@ -30,8 +30,9 @@ void ClipPlayer::describe(ClassBuilder<ClipPlayer>& c) {
 
 void ClipPlayer::onCreate() {
     // A player of a model knows the model's clips unless the scene lists its own.
-    if (clips.empty() && !model.empty()) {
-        const auto& m = world().models().get(model);
+    const AnimationSystem* animation = stage().system<AnimationSystem>();
+    if (clips.empty() && !model.empty() && animation) {
+        const auto& m = animation->models().get(model);
         if (m.ok()) {
             for (const auto& c : m.value().clips) clips.push_back({c.name, c.length, c.loop});
         } else {
@@ -53,12 +54,12 @@ void ClipPlayer::play(std::string_view name) {
     if (!find(name) || current_ == name) return;
     current_ = std::string(name);
     time_ = 0.0f;
-    world().trace().emit("clip_played", {{"path", object().path()}, {"clip", current_}});
+    stage().trace().emit("clip_played", {{"path", object().path()}, {"clip", current_}});
 }
 
 void ClipPlayer::stop(std::string_view name) {
     if (current_ != name) return;
-    world().trace().emit("clip_stopped", {{"path", object().path()}, {"clip", current_}});
+    stage().trace().emit("clip_stopped", {{"path", object().path()}, {"clip", current_}});
     current_.clear();
     time_ = 0.0f;
 }
@@ -99,7 +100,7 @@ void ClipPlayer::advance(float dt) {
         while (time_ >= c->length) time_ -= c->length;
     } else if (time_ >= c->length) {
         // A clip that does not loop holds its last pose and counts as ended.
-        world().trace().emit("clip_ended", {{"path", object().path()}, {"clip", current_}});
+        stage().trace().emit("clip_ended", {{"path", object().path()}, {"clip", current_}});
         current_.clear();
         time_ = c->length;
     }
@@ -108,7 +109,7 @@ void ClipPlayer::advance(float dt) {
 void Animator::describe(ClassBuilder<Animator>&) {}
 
 void Animator::setBool(std::string_view name, bool value) {
-    world().trace().emit("animator_param", {{"path", object().path()}, {"name", name}, {"value", value}});
+    stage().trace().emit("animator_param", {{"path", object().path()}, {"name", name}, {"value", value}});
     for (auto& [n, v] : params_)
         if (n == name) {
             v = value;
@@ -123,7 +124,7 @@ bool Animator::getBool(std::string_view name) const {
     return false;
 }
 
-void AnimationSystem::animate(World& world, float dt) {
+void AnimationSystem::animate(Stage& world, float dt) {
     for (auto* p : world.findAll<ClipPlayer>())
         if (p->isActiveAndEnabled()) p->advance(dt);
 }

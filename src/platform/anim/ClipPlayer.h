@@ -9,6 +9,8 @@
 
 namespace mc {
 
+class ModelLibrary;
+
 /// One clip a clip player knows: its name, length in seconds and whether it loops.
 struct ClipSpec {
     std::string name;
@@ -85,7 +87,14 @@ private:
 /// Advances every enabled clip player on an active object once per frame.
 class AnimationSystem : public System {
 public:
-    void animate(World& world, float dt) override;
+    /// Players of models read them from `models` (borrowed; it outlives the system).
+    explicit AnimationSystem(ModelLibrary& models) : models_(models) {}
+    void animate(Stage& world, float dt) override;
+    /// The one model cache.
+    ModelLibrary& models() const { return models_; }
+
+private:
+    ModelLibrary& models_;
 };
 
 }  // namespace mc

@@ -1,15 +1,16 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <limits>
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/core/ContentFile.h"
 
 namespace mc {
 
-Audio::Audio(World& world) : world_(world) {
+Audio::Audio(Stage& world) : world_(world) {
     // Without a sound list the game is silent; a list that is there but broken is reported.
     const std::string file = world.contentDir() + "/sounds/sounds.json";
     const auto text = readContentFile(file);
@@ -25,6 +26,12 @@ Audio::Audio(World& world) : world_(world) {
             const double length = entry["length"].get<double>();
             if (length > 0.0 && length <= std::numeric_limits<float>::max()) lengths_[name] = static_cast<float>(length);
         }
+}
+
+Audio& Audio::of(Stage& stage) {
+    Audio* audio = stage.system<Audio>();
+    assert(audio && "the engine assembly adds the audio system");
+    return *audio;
 }
 
 void Audio::setPaused(bool paused) {
@@ -80,7 +87,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
-    Audio& audio = world().audio();
+    Audio& audio = Audio::of(stage());
     stop();
     playing_ = true;
     remaining_ = audio.clipLength(clip);
@@ -88,7 +95,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
-    Audio& audio = world().audio();
+    Audio& audio = Audio::of(stage());
     if (audio.backend() && voice_ >= 0) audio.backend()->stop(voice_);
     voice_ = -1;
     playing_ = false;
@@ -97,13 +104,13 @@ void AudioSource::stop() {
 bool AudioSource::isPlaying() const { return playing_; }
 
 void AudioSource::onEnable() {
-    world().audio().attach(*this);
+    Audio::of(stage()).attach(*this);
     if (playOnEnable) play();
 }
 
 void AudioSource::onDisable() {
     stop();
-    world().audio().detach(*this);
+    Audio::of(stage()).detach(*this);
 }
 
 }  // namespace mc

@@ -6,10 +6,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/System.h"
 
 namespace mc {
 
-class World;
+class Stage;
 class AudioSource;
 
 /// Plays sounds on a device. The window app gives an SDL_mixer one; without it the game is silent.
@@ -31,10 +32,12 @@ public:
     virtual void setMuted(bool muted) = 0;
 };
 
-/// The global listener and the sound list. Owned by the world.
-class Audio {
+/// The global listener and the sound list: a system owned by the world.
+class Audio : public System {
 public:
-    explicit Audio(World& world);
+    explicit Audio(Stage& world);
+    /// The audio of `stage` (there is one in every assembled engine).
+    static Audio& of(Stage& stage);
     /// Uses `backend` (borrowed; null: silent) from now on.
     void setBackend(AudioBackend* backend) {
         backend_ = backend;
@@ -52,13 +55,14 @@ public:
     /// Length in seconds of a sound of the list (1 when unknown).
     float clipLength(const std::string& clip) const;
 
-    /// Called once per frame by the world: silent sources count their clips down.
+    /// Once per frame: silent sources count their clips down.
     void update();
+    void animate(Stage&, float) override { update(); }
     void attach(AudioSource& s);
     void detach(AudioSource& s);
 
 private:
-    World& world_;
+    Stage& world_;
     AudioBackend* backend_ = nullptr;
     bool paused_ = false;
     bool muted_ = false;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
@@ -14,27 +14,27 @@ void Behaviour::startSequence(std::string_view name) {
                      static_cast<int>(name.size()), name.data());
         return;
     }
-    world().startSequence(*this, std::string(name), s->make(*this));
+    stage().startSequence(*this, std::string(name), s->make(*this));
 }
 
-void Behaviour::startSequence(Task task) { world().startSequence(*this, std::string(), std::move(task)); }
+void Behaviour::startSequence(Task task) { stage().startSequence(*this, std::string(), std::move(task)); }
 
-void Behaviour::stopSequences(std::string_view name) { world().stopSequences(*this, name); }
+void Behaviour::stopSequences(std::string_view name) { stage().stopSequences(*this, name); }
 
-void Behaviour::stopAllSequences() { world().stopAllSequences(*this); }
+void Behaviour::stopAllSequences() { stage().stopAllSequences(*this); }
 
 void Behaviour::repeat(std::string_view method, float firstDelay, float period) {
-    world().addRepeating(*this, method, firstDelay, period);
+    stage().addRepeating(*this, method, firstDelay, period);
 }
 
-void Behaviour::callLater(std::string_view method, float delay) { world().addRepeating(*this, method, delay, 0.0f); }
+void Behaviour::callLater(std::string_view method, float delay) { stage().addRepeating(*this, method, delay, 0.0f); }
 
-void Behaviour::cancelRepeating(std::string_view method) { world().cancelRepeating(*this, method); }
+void Behaviour::cancelRepeating(std::string_view method) { stage().cancelRepeating(*this, method); }
 
-bool Behaviour::isRepeating(std::string_view method) const { return object().world().isRepeating(*this, method); }
+bool Behaviour::isRepeating(std::string_view method) const { return stage().isRepeating(*this, method); }
 
-Clock& Behaviour::clock() const { return world().clock(); }
+Clock& Behaviour::clock() const { return stage().clock(); }
 
-Input& Behaviour::input() const { return world().input(); }
+Input& Behaviour::input() const { return stage().input(); }
 
 }  // namespace mc

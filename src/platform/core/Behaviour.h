@@ -71,6 +71,7 @@ private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    int sequenceCount_ = 0;  // sequences with a live handle, so that stopping none costs nothing
 };
 
 }  // namespace mc

@@ -2,7 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
@@ -13,8 +13,10 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    object_->world().componentEnabledChanged(*this);
+    object_->stage().componentEnabledChanged(*this);
 }
+
+Stage& Component::stage() const { return object_->stage(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 

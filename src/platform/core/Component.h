@@ -8,6 +8,7 @@
 namespace mc {
 
 class Object;
+class Stage;
 class World;
 struct TypeInfo;
 
@@ -21,8 +22,10 @@ public:
 
     /// The object that carries this component.
     Object& object() const { return *object_; }
-    /// The engine that runs this component's object.
+    /// The world that runs this component's object (defined with the world, which sits above core).
     World& world() const;
+    /// The same world as the parts of the engine below it see it.
+    Stage& stage() const;
     /// The class table of this component.
     const TypeInfo& typeInfo() const { return *type_; }
     /// The registered class name, for example "Genral".
@@ -57,6 +60,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool enableHeard_ = false;  // onEnable ran and onDisable has not yet
+    bool removed_ = false;      // its object is being removed; freed at the end-of-frame sweep
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

@@ -3,11 +3,11 @@
 #include <cassert>
 
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
-Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+Object::Object(Stage& stage, std::string name) : stage_(&stage), name_(std::move(name)) {}
 
 Object::~Object() = default;
 
@@ -20,8 +20,8 @@ void Object::setActive(bool on) {
     if (!live_) return;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
     // Only a change of the object's own flag is an activation; moving under a parent is not.
-    world_->trace().emit(on ? "activated" : "deactivated", {{"path", path()}});
-    world_->objectActiveChanged(*this, was);
+    stage_->trace().emit(on ? "activated" : "deactivated", {{"path", path()}});
+    stage_->objectActiveChanged(*this, was);
 }
 
 void Object::refreshActive(bool parentActive) {
@@ -41,21 +41,20 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else if (live_) {
-        auto& roots = const_cast<std::vector<Object*>&>(world_->roots());
-        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+        stage_->rootChanged(*this, false);
     }
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
     else if (live_)
-        const_cast<std::vector<Object*>&>(world_->roots()).push_back(this);
+        stage_->rootChanged(*this, true);
     if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
     }
     if (live_) {
         refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-        if (was != activeInHierarchy_) world_->objectActiveChanged(*this, was);
+        if (was != activeInHierarchy_) stage_->objectActiveChanged(*this, was);
     }
 }
 
@@ -78,7 +77,7 @@ Component& Object::addComponent(std::unique_ptr<Component> c, std::type_index ty
     c->type_ = info;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    world_->componentAdded(*this, ref);
+    stage_->componentAdded(*this, ref);
     return ref;
 }
 

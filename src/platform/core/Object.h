@@ -12,6 +12,7 @@
 
 namespace mc {
 
+class Stage;
 class World;
 
 /// Which axes a translation or rotation is expressed in.
@@ -20,8 +21,8 @@ enum class Space { Self, World };
 /// A scene object. Owned by the world; reach it from elsewhere through `Ref<Object>`.
 class Object {
 public:
-    /// A new object of `world`; the world takes it in through `World::createObject` or a scene load.
-    Object(World& world, std::string name);
+    /// A new object of `stage`; the world takes it in through `World::createObject` or a scene load.
+    Object(Stage& stage, std::string name);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -127,8 +128,10 @@ public:
     Vec3 transformPoint(Vec3 p) const;
     Vec3 inverseTransformPoint(Vec3 p) const;
 
-    /// The engine that owns this object.
-    World& world() const { return *world_; }
+    /// The world that owns this object (defined with the world, which sits above core).
+    World& world() const;
+    /// The same world as the parts of the engine below it see it.
+    Stage& stage() const { return *stage_; }
     /// Shared with every `Ref` to this object; expires when it is destroyed.
     LifeToken lifeToken() const { return life_; }
 
@@ -137,7 +140,7 @@ private:
     Component& addComponent(std::unique_ptr<Component> c, std::type_index type);
     void refreshActive(bool parentActive);
 
-    World* world_;
+    Stage* stage_;
     std::string name_;
     std::string tag_;
     int layer_ = 0;
@@ -146,6 +149,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the world takes the object in
     bool live_ = false;               // taken in by the world (not a scene being staged)
     bool destroyPending_ = false;
+    bool childrenDirty_ = false;      // removed children still listed until the end-of-frame sweep
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;

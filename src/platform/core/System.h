@@ -1,22 +1,29 @@
 #pragma once
-// An engine service that takes part in the frame (physics, animation, audio, rendering).
+// An engine service that takes part in the frame (input, physics, animation, audio, drawing, scenes).
 
 namespace mc {
 
-class World;
+class Stage;
 
-/// A part of the engine that the world calls at its moments of the frame. Owned by the world.
+/// A part of the engine that the world calls at its moments of the frame, in the order the
+/// systems were added. Owned by the world.
 class System {
 public:
     virtual ~System() = default;
+    /// At the start of a frame, after the clock has advanced and before any start or update:
+    /// hand out this frame's input.
+    virtual void input(Stage& stage) { (void)stage; }
     /// After the fixed updates of one fixed step: advance by `dt` seconds and hand out events.
-    virtual void physicsStep(World& world, float dt) { (void)world, (void)dt; }
-    /// After the timed sequences of a frame, before the after-frame updates: advance animation etc.
-    virtual void animate(World& world, float dt) { (void)world, (void)dt; }
+    virtual void physicsStep(Stage& stage, float dt) { (void)stage, (void)dt; }
+    /// After the timed sequences of a frame, before the after-frame updates: advance animation,
+    /// sounds etc. by `dt` seconds of game clock.
+    virtual void animate(Stage& stage, float dt) { (void)stage, (void)dt; }
     /// After the after-frame updates: draw the frame.
-    virtual void render(World& world) { (void)world; }
+    virtual void render(Stage& stage) { (void)stage; }
+    /// Last in a frame, after the removals of the frame: swap scenes and the like.
+    virtual void endOfFrame(Stage& stage) { (void)stage; }
     /// Between the old scene's removal and the new scene's creation.
-    virtual void sceneChanging(World& world) { (void)world; }
+    virtual void sceneChanging(Stage& stage) { (void)stage; }
 };
 
 }  // namespace mc

@@ -21,7 +21,7 @@ public:
     void emit(std::string_view event, nlohmann::json fields = nlohmann::json::object());
 
 private:
-    friend class World;
+    friend class Stage;
     const Clock* clock_ = nullptr;
     std::function<bool()> inFrame_;
     std::function<void(const nlohmann::json&)> sink_;

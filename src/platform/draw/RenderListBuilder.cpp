@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/draw/Environment.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
 #include "platform/draw/TextMesh.h"
+#include "platform/input/Input.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
@@ -65,9 +66,9 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 }  // namespace
 
-RenderListBuilder::RenderListBuilder(std::string contentDir) : models_(std::move(contentDir)) {}
+RenderListBuilder::RenderListBuilder(ModelLibrary& models) : models_(models) {}
 
-void RenderListBuilder::build(World& world, RenderList& out) {
+void RenderListBuilder::build(Stage& world, RenderList& out) {
     out.clearItems();
     out.light = DirectionalLight{};
     out.ambient = RenderList{}.ambient;
@@ -128,7 +129,7 @@ void RenderListBuilder::build(World& world, RenderList& out) {
     addCanvases(world, out);
 }
 
-void RenderListBuilder::addModel(World& world, Object& o, ModelRenderer& r, RenderList& out) {
+void RenderListBuilder::addModel(Stage& world, Object& o, ModelRenderer& r, RenderList& out) {
     if (r.model.empty()) return;
     const Result<Model>& loaded = models_.get(r.model);
     if (!loaded) {
@@ -183,7 +184,7 @@ void RenderListBuilder::addModel(World& world, Object& o, ModelRenderer& r, Rend
     }
 }
 
-void RenderListBuilder::addScreenElements(World& world, RenderList& out) {
+void RenderListBuilder::addScreenElements(Stage& world, RenderList& out) {
     struct Element {
         float z;
         const ScreenElement* e;
@@ -209,7 +210,7 @@ void RenderListBuilder::addScreenElements(World& world, RenderList& out) {
     }
 }
 
-void RenderListBuilder::addCanvases(World& world, RenderList& out) {
+void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
     std::vector<std::pair<const Canvas*, Object*>> canvases;
     for (Object* o : objects_) {
         if (!o->activeInHierarchy()) continue;
@@ -218,7 +219,8 @@ void RenderListBuilder::addCanvases(World& world, RenderList& out) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
 
-    const UiSystem& ui = world.ui();
+    const UiSystem* ui = world.system<UiSystem>();
+    if (!ui) return;
     const float screenHeight = static_cast<float>(world.input().screenHeight());
     for (const auto& [canvas, root] : canvases) {
         // The canvas's layout scale, as its rectangles use; texts and corners follow it.
@@ -227,7 +229,7 @@ void RenderListBuilder::addCanvases(World& world, RenderList& out) {
         while (!stack.empty()) {
             Object* o = stack.back();
             stack.pop_back();
-            const PixelRect rect = pixels(ui.rectOf(*o));
+            const PixelRect rect = pixels(ui->rectOf(*o));
             const Button* button = o->get<Button>();
             const bool pressed = button && button->isActiveAndEnabled() && button->pressed();
             for (const Image* image : o->getAll<Image>()) {

@@ -9,32 +9,31 @@
 
 namespace mc {
 
-class World;
+class Stage;
 class Object;
 class ModelRenderer;
 
-/// Fills render lists from a world. Keeps the models it has read and its scratch buffers between
-/// frames; one per world.
+/// Fills render lists from a world. Keeps its scratch buffers between frames; one per world.
 class RenderListBuilder {
   public:
-    /// A builder reading models from `contentDir`/models.
-    explicit RenderListBuilder(std::string contentDir);
+    /// A builder drawing the models of `models` (borrowed: the world's one model cache).
+    explicit RenderListBuilder(ModelLibrary& models);
 
     /// Replaces the items of `out` with what `world` shows now: every drawn camera (lowest depth
     /// first, ties in creation order), light, ambient and fog, then meshes, posed model parts,
     /// lines, texts and particles of active objects in creation order, then the screen elements (by
     /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
-    void build(World& world, RenderList& out);
+    void build(Stage& world, RenderList& out);
 
-    /// The models read so far (and read on demand).
+    /// The models it draws.
     ModelLibrary& models() { return models_; }
 
   private:
-    void addModel(World& world, Object& o, ModelRenderer& r, RenderList& out);
-    void addScreenElements(World& world, RenderList& out);
-    void addCanvases(World& world, RenderList& out);
+    void addModel(Stage& world, Object& o, ModelRenderer& r, RenderList& out);
+    void addScreenElements(Stage& world, RenderList& out);
+    void addCanvases(Stage& world, RenderList& out);
 
-    ModelLibrary models_;
+    ModelLibrary& models_;
     std::vector<std::string> reported_;  // model names whose load failure was logged
     Pose pose_;
     std::vector<PartMatrices> matrices_;

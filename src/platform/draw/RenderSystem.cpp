@@ -1,12 +1,12 @@
 #include "platform/draw/RenderSystem.h"
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
-void RenderSystem::render(World& world) {
+void RenderSystem::render(Stage& world) {
     if (!sink_) return;
-    if (!builder_) builder_ = std::make_unique<RenderListBuilder>(world.contentDir());
+    if (!builder_) builder_ = std::make_unique<RenderListBuilder>(models_);
     builder_->build(world, list_);
     sink_(list_);
 }

@@ -13,13 +13,16 @@ namespace mc {
 /// Builds the frame's RenderList after the after-frame updates and hands it to the sink.
 class RenderSystem : public System {
   public:
+    /// A system drawing the models of `models` (borrowed: the world's one model cache).
+    explicit RenderSystem(ModelLibrary& models) : models_(models) {}
+
     /// Receives the frame's list; it is valid for the call only.
     using Sink = std::function<void(const RenderList&)>;
 
     /// Sets the sink (empty: frames are not built at all, as in headless runs).
     void setSink(Sink sink) { sink_ = std::move(sink); }
     /// Builds and hands out the list when a sink is set.
-    void render(World& world) override;
+    void render(Stage& world) override;
 
     /// The list of the last frame built.
     const RenderList& lastList() const { return list_; }
@@ -27,6 +30,7 @@ class RenderSystem : public System {
     RenderListBuilder* builder() const { return builder_.get(); }
 
   private:
+    ModelLibrary& models_;
     Sink sink_;
     std::unique_ptr<RenderListBuilder> builder_;
     RenderList list_;

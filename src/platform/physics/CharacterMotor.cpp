@@ -1,7 +1,7 @@
 #include "platform/physics/CharacterMotor.h"
 
 #include "platform/core/Object.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -12,6 +12,10 @@ void CharacterMotor::describe(ClassBuilder<CharacterMotor>& c) {
         .field("jumpHeight", &CharacterMotor::jumpHeight)
         .field("gravity", &CharacterMotor::gravity)
         .field("maxFallSpeed", &CharacterMotor::maxFallSpeed);
+}
+
+CharacterMotor::~CharacterMotor() {
+    if (listedBy_) listedBy_->release(*this);
 }
 
 void CharacterMotor::step(float dt) {
@@ -29,7 +33,7 @@ void CharacterMotor::step(float dt) {
 void CharacterMotor::onEnable() {
     active_ = true;
     motor_.setEnabled(true);
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->refresh(*this);
 }
 
 void CharacterMotor::onDisable() {
@@ -38,7 +42,7 @@ void CharacterMotor::onDisable() {
 }
 
 void CharacterMotor::onDestroy() {
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->release(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->release(*this);
 }
 
 }  // namespace mc

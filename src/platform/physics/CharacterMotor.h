@@ -7,11 +7,15 @@
 
 namespace mc {
 
+class PhysicsSystem;
+
 /// Each physics step moves the `CharacterMover` on its object by `inputMove` × `speed`, gravity
 /// and the jump. Applies nothing while disabled (flying) or while the mover is disabled.
 class CharacterMotor : public Component {
 public:
     static void describe(ClassBuilder<CharacterMotor>& c);
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~CharacterMotor() override;
 
     float speed = 1.0f;          ///< multiplies `inputMove`
     float jumpHeight = 1.0f;     ///< height of a jump from the ground, world units
@@ -38,8 +42,8 @@ private:
 
     MoverMotor motor_;
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
     std::size_t listIndex_ = 0;
-    bool listed_ = false;
 };
 
 }  // namespace mc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace mc {
@@ -18,8 +18,14 @@ void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
 
 CharacterMover::CharacterMover() { center = Vec3(0.0f, 1.0f, 0.0f); }
 
+CharacterMover::~CharacterMover() {
+    // Before the collider's own destructor, which no longer knows it was a mover.
+    if (listedBy_) listedBy_->forget(*this);
+}
+
 MoveResult CharacterMover::move(Vec3 displacement) {
-    PhysicsSystem* s = world().system<PhysicsSystem>();
+    // Found once: the first move lists the mover with its system, which it then keeps.
+    PhysicsSystem* s = listedBy_ ? listedBy_ : stage().system<PhysicsSystem>();
     if (!s) {
         object().setPosition(object().position() + displacement);
         MoveResult result;
@@ -33,7 +39,7 @@ MoveResult CharacterMover::move(Vec3 displacement) {
 
 void CharacterMover::setCenter(Vec3 centre) {
     center = centre;
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = listedBy_ ? listedBy_ : stage().system<PhysicsSystem>()) s->refresh(*this);
 }
 
 ShapeSettings CharacterMover::shape(Vec3 scale) const {

@@ -14,6 +14,8 @@ public:
 
     /// A mover whose capsule stands on its object's origin: centre (0, 1, 0).
     CharacterMover();
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~CharacterMover() override;
 
     float height = 2.0f;       ///< total height with both caps, local units
     float radius = 0.5f;       ///< local units
@@ -34,6 +36,7 @@ private:
     MoverId mover_;
     Vec3 syncedScale_{1.0f};
     float syncedSlope_ = 45.0f;
+    Vec3 safePosition_{0.0f};  ///< where it last stood on the ground (or was made)
     bool grounded_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 namespace mc {
 
+class PhysicsSystem;
 class RigidBody;
 
 /// A shape on a scene object. Without a `RigidBody` on the object it is a static body placed at
@@ -42,10 +43,15 @@ protected:
     void onDisable() override;
     void onDestroy() override;
 
+public:
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~Collider() override;
+
 private:
     friend class PhysicsSystem;
+    friend class CharacterMover;
     BodyId body_;                  ///< its own body (none while it is a shape of a rigid body)
-    RigidBody* rigid_ = nullptr;   ///< the rigid body on its object, as last looked up
+    RigidBody* rigid_ = nullptr;   ///< the rigid body whose part it is (it is in that body's parts)
     std::uint64_t key_ = 0;        ///< names its body in contacts; 0 while it has none
     bool bodyTrigger_ = false;     ///< the trigger flag its body was made with
     bool bodyKinematic_ = false;   ///< made as a kinematic body that follows a rigid body's object
@@ -54,9 +60,10 @@ private:
     ShapeSettings syncedShape_;    ///< the shape last given to the body
     std::uint32_t syncedLayer_ = 0;
     std::uint32_t syncedMask_ = kAllLayers;
+    std::uint64_t syncedGroup_ = 0;  ///< the group its body was made with
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
-    std::size_t listIndex_ = 0;    ///< its place in the physics system's list
-    bool listed_ = false;
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
+    std::size_t listIndex_ = 0;    ///< its place in that system's list
 };
 
 }  // namespace mc

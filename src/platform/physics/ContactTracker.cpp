@@ -73,7 +73,8 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
                    current_.end());
 }
 
-void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, std::vector<ContactEvent>& events) {
+void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, const std::vector<Crossing>& crossings,
+                            std::vector<ContactEvent>& events) {
     events.clear();
     gather(dispatcher);
 
@@ -81,8 +82,10 @@ void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, std:
         return ContactEvent{kind, pair.a, pair.b, pair.point, pair.normal};
     };
 
-    std::vector<const Pair*> ended;
-    std::vector<Pair> touching;
+    std::vector<const Pair*>& ended = ended_;
+    std::vector<Pair>& touching = touching_;
+    ended.clear();
+    touching.clear();
     std::size_t p = 0;
     for (const Pair& now : current_) {
         while (p < previous_.size() && pairLess(previous_[p].first, previous_[p].second, now.first, now.second)) {
@@ -103,6 +106,35 @@ void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, std:
     }
     for (; p < previous_.size(); ++p) ended.push_back(&previous_[p]);
 
+    // A trigger crossed within the step that touched the body neither at the step's start nor
+    // before begins and ends at once; the others are told by the manifolds.
+    crossed_.clear();
+    auto has = [](const std::vector<Pair>& pairs, std::uint64_t first, std::uint64_t second) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(first, second),
+                                   [](const Pair& x, const std::pair<std::uint64_t, std::uint64_t>& key) {
+                                       return pairLess(x.first, x.second, key.first, key.second);
+                                   });
+        return it != pairs.end() && it->first == first && it->second == second;
+    };
+    for (const Crossing& c : crossings) {
+        const std::uint64_t first = std::min(c.triggerSerial, c.bodySerial);
+        const std::uint64_t second = std::max(c.triggerSerial, c.bodySerial);
+        if (has(previous_, first, second) || has(touching, first, second)) continue;
+        crossed_.push_back(&c);
+    }
+    std::sort(crossed_.begin(), crossed_.end(), [](const Crossing* x, const Crossing* y) {
+        const auto xf = std::min(x->triggerSerial, x->bodySerial), xs = std::max(x->triggerSerial, x->bodySerial);
+        const auto yf = std::min(y->triggerSerial, y->bodySerial), ys = std::max(y->triggerSerial, y->bodySerial);
+        return pairLess(xf, xs, yf, ys);
+    });
+    crossed_.erase(std::unique(crossed_.begin(), crossed_.end(),
+                               [](const Crossing* x, const Crossing* y) {
+                                   return x->triggerSerial == y->triggerSerial && x->bodySerial == y->bodySerial;
+                               }),
+                   crossed_.end());
+    for (const Crossing* c : crossed_)
+        events.push_back(ContactEvent{ContactKind::TriggerBegin, c->trigger, c->body, c->point, c->normal});
+
     for (const Pair* pair : ended) {
         if (!pair->trigger) continue;
         ContactEvent end = event(ContactKind::TriggerEnd, *pair);
@@ -110,7 +142,9 @@ void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, std:
         end.b.removed = gone(end.b.collider);
         events.push_back(end);
     }
-    previous_ = std::move(touching);
+    for (const Crossing* c : crossed_)
+        events.push_back(ContactEvent{ContactKind::TriggerEnd, c->trigger, c->body, c->point, c->normal});
+    std::swap(previous_, touching_);
 }
 
 }  // namespace mc::phys

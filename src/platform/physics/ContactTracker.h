@@ -12,6 +12,16 @@ class btDispatcher;
 
 namespace mc::phys {
 
+/// A trigger that a fast body passed through within one step, found by sweeping the body's path.
+struct Crossing {
+    ContactSide trigger;
+    ContactSide body;
+    std::uint64_t triggerSerial = 0;  ///< creation serials, as the pairs are ordered
+    std::uint64_t bodySerial = 0;
+    glm::vec3 point{0.0f};             ///< where the sweep met the trigger
+    glm::vec3 normal{0.0f};            ///< unit, from the body towards the trigger
+};
+
 /// The touching pairs of one world, step after step.
 class ContactTracker {
 public:
@@ -20,8 +30,10 @@ public:
     using GoneTest = std::function<bool(const BodyOrMover&)>;
 
     /// Replaces `events` with what changed between the previous call and the manifolds of
-    /// `dispatcher` now: begins and stays in pair order, then the ends.
-    void update(btDispatcher& dispatcher, const GoneTest& gone, std::vector<ContactEvent>& events);
+    /// `dispatcher` now: begins and stays in pair order, then the begins of the `crossings` that
+    /// touched neither before nor now (in pair order), then the ends, then those crossings' ends.
+    void update(btDispatcher& dispatcher, const GoneTest& gone, const std::vector<Crossing>& crossings,
+                std::vector<ContactEvent>& events);
 
 private:
     struct Pair {
@@ -40,6 +52,9 @@ private:
 
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
+    std::vector<Pair> touching_;
+    std::vector<const Pair*> ended_;
+    std::vector<const Crossing*> crossed_;
 };
 
 }  // namespace mc::phys

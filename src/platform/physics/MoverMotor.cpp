@@ -22,6 +22,12 @@ void MoverMotor::setEnabled(bool enabled) {
     grounded_ = false;
 }
 
+void MoverMotor::stop() {
+    verticalSpeed_ = 0.0f;
+    jumpRequest_ = -1.0f;
+    grounded_ = false;
+}
+
 void MoverMotor::setMotion(float gravity, float maxFallSpeed, float jumpHeight) {
     settings_.gravity = gravity;
     settings_.maxFallSpeed = maxFallSpeed;

@@ -35,6 +35,8 @@ public:
     bool jumpInput() const { return jumpHeld_; }
     /// Enables or disables the motor; disabling also forgets the fall speed.
     void setEnabled(bool enabled);
+    /// Forgets the fall and any pressed jump, as for a body just put somewhere new.
+    void stop();
     /// True unless disabled.
     bool isEnabled() const { return settings_.enabled; }
     /// True when the last step ended on the ground.

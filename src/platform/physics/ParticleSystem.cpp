@@ -1,7 +1,7 @@
 #include "platform/physics/ParticleSystem.h"
 
 #include "platform/core/Object.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace mc {
@@ -25,24 +25,24 @@ void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
 }
 
 void ParticleSystem::play() {
-    PhysicsSystem* s = world().system<PhysicsSystem>();
+    PhysicsSystem* s = stage().system<PhysicsSystem>();
     if (!s || !active_) return;
     s->refresh(*this);
     s->particles().play(system_);
 }
 
 void ParticleSystem::stop(bool clear) {
-    if (PhysicsSystem* s = world().system<PhysicsSystem>(); s && key_) s->particles().stop(system_, clear);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>(); s && key_) s->particles().stop(system_, clear);
 }
 
 bool ParticleSystem::isPlaying() const {
-    const PhysicsSystem* s = world().system<PhysicsSystem>();
+    const PhysicsSystem* s = stage().system<PhysicsSystem>();
     return s && key_ && s->particles().isPlaying(system_);
 }
 
 std::vector<Vec3> ParticleSystem::particles() const {
     std::vector<Vec3> out;
-    const PhysicsSystem* s = world().system<PhysicsSystem>();
+    const PhysicsSystem* s = stage().system<PhysicsSystem>();
     if (!s || !key_) return out;
     const std::vector<Particle>& live = s->particles().particles(system_);
     out.reserve(live.size());
@@ -51,7 +51,7 @@ std::vector<Vec3> ParticleSystem::particles() const {
 }
 
 std::size_t ParticleSystem::particleCount() const {
-    const PhysicsSystem* s = world().system<PhysicsSystem>();
+    const PhysicsSystem* s = stage().system<PhysicsSystem>();
     return s && key_ ? s->particles().particles(system_).size() : 0;
 }
 
@@ -75,19 +75,23 @@ ParticleSystemSettings ParticleSystem::settings(std::uint64_t user) const {
     return s;
 }
 
+ParticleSystem::~ParticleSystem() {
+    if (listedBy_) listedBy_->release(*this);
+}
+
 void ParticleSystem::onEnable() {
     active_ = true;
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->refresh(*this);
     if (playOnEnable) play();
 }
 
 void ParticleSystem::onDisable() {
     active_ = false;
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->refresh(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->refresh(*this);
 }
 
 void ParticleSystem::onDestroy() {
-    if (PhysicsSystem* s = world().system<PhysicsSystem>()) s->release(*this);
+    if (PhysicsSystem* s = stage().system<PhysicsSystem>()) s->release(*this);
 }
 
 }  // namespace mc

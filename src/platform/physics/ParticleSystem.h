@@ -10,12 +10,16 @@
 
 namespace mc {
 
+class PhysicsSystem;
+
 /// Emits particles from its object along the object's forward axis. With `collision` on, a
 /// particle that touches a collider dies and the behaviours on that collider's object hear
 /// `onParticleHit` with this system's object. Disabling stops it and clears its particles.
 class ParticleSystem : public Component {
 public:
     static void describe(ClassBuilder<ParticleSystem>& c);
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~ParticleSystem() override;
 
     float duration = 5.0f;       ///< seconds of one emission cycle
     bool looping = true;         ///< a new cycle starts when one ends
@@ -57,8 +61,8 @@ private:
     ParticleSystemId system_;
     std::uint64_t key_ = 0;
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
     std::size_t listIndex_ = 0;
-    bool listed_ = false;
 };
 
 }  // namespace mc

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Behaviour.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -28,7 +30,7 @@ std::uint32_t layerOf(const Object& o) { return static_cast<std::uint32_t>(o.lay
 
 bool sameShape(const ShapeSettings& a, const ShapeSettings& b) {
     return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
-           a.centre == b.centre;
+           a.centre == b.centre && a.rotation == b.rotation;
 }
 
 bool sameShapes(const std::vector<ShapeSettings>& a, const std::vector<ShapeSettings>& b) {
@@ -37,17 +39,66 @@ bool sameShapes(const std::vector<ShapeSettings>& a, const std::vector<ShapeSett
 
 bool isMover(const Collider& c) { return dynamic_cast<const CharacterMover*>(&c) != nullptr; }
 
+/// The rigid body whose part a collider on `o` is: the nearest on `o` or above it; or null.
+RigidBody* owningBody(const Object& o) {
+    for (const Object* x = &o; x; x = x->parent())
+        if (RigidBody* b = x->get<RigidBody>()) return b;
+    return nullptr;
+}
+
+/// The group of the body of a collider on `o` (`part` of `body`, if any): a character mover never
+/// meets the colliders of its own object and of the objects below it, so they share its group;
+/// else the rigid body's object, else `o` itself.
+std::uint64_t groupOf(const Object& o, const RigidBody* body) {
+    for (const Object* x = &o; x; x = x->parent())
+        if (x->get<CharacterMover>()) return x->id();
+    return body ? body->object().id() : o.id();
+}
+
+/// The shape of `part` in the axes of `body`'s object.
+ShapeSettings partShape(const RigidBody& body, const Collider& part) {
+    const Object& root = body.object();
+    const Object& on = part.object();
+    ShapeSettings s = part.shape(worldScale(on));
+    if (&on == &root) return s;
+    // From the body's object down to the part's through the local poses only, so that the shape
+    // stays bit for bit the same however the body moves.
+    Mat4 toPart(1.0f);
+    Quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Object* x = &on; x && x != &root; x = x->parent()) {
+        toPart = glm::translate(Mat4(1.0f), x->localPosition()) * glm::mat4_cast(x->localRotation()) *
+                 glm::scale(Mat4(1.0f), x->localScale()) * toPart;
+        turn = x->localRotation() * turn;
+    }
+    turn = glm::normalize(turn);
+    const Vec3 origin = Vec3(toPart * Vec4(0.0f, 0.0f, 0.0f, 1.0f)) * worldScale(root);
+    s.centre = origin + turn * s.centre;
+    s.rotation = turn;
+    return s;
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem()
     : world_(std::make_unique<PhysicsWorld>()), particles_(std::make_unique<ParticleSimulation>()) {}
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+    // Components that outlive the system must not call back into it.
+    auto unlist = [](auto& list) {
+        for (auto* item : list)
+            if (item) item->listedBy_ = nullptr;
+    };
+    unlist(colliders_);
+    unlist(bodies_);
+    unlist(movers_);
+    unlist(motors_);
+    unlist(systems_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The step
 
-void PhysicsSystem::physicsStep(World& world, float dt) {
+void PhysicsSystem::physicsStep(Stage& world, float dt) {
     compactLists();
     // Objects that code moved, reshaped or switched bring their bodies along. Refreshing may list
     // more components (a rigid body's triggers); they wait for the next step.
@@ -68,19 +119,21 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
         CharacterMotor* m = motors_[i];
         if (m && m->active_) world.guarded([&] { m->step(dt); }, m->typeName());
     }
+    const std::optional<float> limit = fallLimit();
+    catchFallenMovers(limit);
 
     // Keys retired before this step end their contacts in this step's events; later ones wait.
     const std::vector<std::uint64_t> due = std::move(retiring_);
     retiring_.clear();
     world_->step(dt);
-    writeBack();
+    writeBack(limit);
     handOutContacts(world);
     particles_->step(dt, *world_);
     handOutParticleHits(world);
     for (const std::uint64_t key : due) owners_.erase(key);
 }
 
-void PhysicsSystem::sceneChanging(World&) {
+void PhysicsSystem::sceneChanging(Stage&) {
     // The old scene's components are gone by now; any still listed start again in the new world.
     for (Collider* c : colliders_) {
         if (!c) continue;
@@ -104,17 +157,53 @@ void PhysicsSystem::sceneChanging(World&) {
     }
     world_ = std::make_unique<PhysicsWorld>();
     particles_ = std::make_unique<ParticleSimulation>();
+    fallLimit_.reset();
     owners_.clear();
     openTriggers_.clear();
     retiring_.clear();
 }
 
-void PhysicsSystem::writeBack() {
+std::optional<float> PhysicsSystem::fallLimit() const {
+    if (fallLimit_) return fallLimit_;
+    if (const std::optional<float> lowest = world_->lowestStaticPoint()) return *lowest - kFallDepth;
+    return std::nullopt;
+}
+
+void PhysicsSystem::catchFallenMovers(std::optional<float> limit) {
+    if (!limit) return;
+    for (CharacterMover* m : movers_) {
+        if (!m || !m->key_ || !m->active_) continue;
+        Object& o = m->object();
+        if (!(o.position().y < *limit)) continue;
+        // Below the world: back to where it last stood, its fall forgotten.
+        o.setPosition(m->safePosition_);
+        world_->setPosition(m->mover_, m->safePosition_);
+        m->syncedPosition_ = o.position();
+        m->grounded_ = false;
+        if (CharacterMotor* motor = o.get<CharacterMotor>()) motor->motor_.stop();
+    }
+}
+
+void PhysicsSystem::writeBack(std::optional<float> limit) {
     for (RigidBody* b : bodies_) {
         if (!b || !b->active_ || !b->key_ || world_->motion(b->body_) != BodyMotion::Dynamic) continue;
+        Vec3 position = world_->position(b->body_);
+        Quat rotation = world_->rotation(b->body_);
+        if (limit && position.y < *limit) {
+            // Below the world: back to its last safe pose, at rest.
+            world_->setPose(b->body_, b->safePosition_, b->safeRotation_);
+            world_->setLinearVelocity(b->body_, Vec3(0.0f));
+            world_->setAngularVelocityRad(b->body_, Vec3(0.0f));
+            position = world_->position(b->body_);
+            rotation = world_->rotation(b->body_);
+        } else if (!world_->isAwake(b->body_)) {
+            // At rest somewhere: a safe place to come back to.
+            b->safePosition_ = position;
+            b->safeRotation_ = rotation;
+        }
         Object& o = b->object();
-        o.setPosition(world_->position(b->body_));
-        o.setRotation(world_->rotation(b->body_));
+        o.setPosition(position);
+        o.setRotation(rotation);
         // Read back: the next step compares with what the object holds, to see code move it.
         b->syncedPosition_ = o.position();
         b->syncedRotation_ = o.rotation();
@@ -124,7 +213,7 @@ void PhysicsSystem::writeBack() {
 // ---------------------------------------------------------------------------------------------
 // Hand-out
 
-void PhysicsSystem::deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call) {
+void PhysicsSystem::deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call) {
     // Components are never removed during a step, so the list stays good while calls run; each
     // behaviour is checked again just before its call.
     for (Behaviour* b : object.getAll<Behaviour>()) {
@@ -133,7 +222,7 @@ void PhysicsSystem::deliver(World& world, Object& object, const std::function<vo
     }
 }
 
-void PhysicsSystem::handOutContacts(World& world) {
+void PhysicsSystem::handOutContacts(Stage& world) {
     const std::vector<ContactEvent>& events = world_->contactEvents();
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactEvent& e = events[i];
@@ -169,7 +258,7 @@ void PhysicsSystem::handOutContacts(World& world) {
     }
 }
 
-void PhysicsSystem::handOutParticleHits(World& world) {
+void PhysicsSystem::handOutParticleHits(Stage& world) {
     const std::vector<ParticleHit>& hits = particles_->hits();
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const Owner* from = owner(hits[i].systemUser);
@@ -219,7 +308,7 @@ void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
     Owner* o = owner(key);
     if (!o || o->standIn || !inOpenContact(key)) return;
     const Object& source = collider.object();
-    auto likeness = std::make_unique<Object>(collider.world(), source.name());
+    auto likeness = std::make_unique<Object>(collider.stage(), source.name());
     likeness->setTag(source.tag());
     likeness->setLayer(source.layer());
     likeness->setPosition(source.position());
@@ -269,16 +358,25 @@ void PhysicsSystem::refresh(Collider& c) {
         refresh(*m);
         return;
     }
-    c.rigid_ = c.object().get<RigidBody>();
+    enlist(colliders_, c);
+    RigidBody* owner = owningBody(c.object());
+    if (owner != c.rigid_) {
+        if (owner) {
+            refresh(*owner);  // takes the collider among its parts
+        } else {
+            detach(c);
+        }
+    }
+    if (c.key_ && groupOf(c.object(), c.rigid_) != c.syncedGroup_) dropBody(c);
     sync(c);
-    if (c.rigid_ && !c.isTrigger) refresh(*c.rigid_);
+    if (c.rigid_ && !c.isTrigger) sync(*c.rigid_);
 }
 
 void PhysicsSystem::sync(Collider& c) {
     enlist(colliders_, c);
     Object& o = c.object();
     if (c.rigid_ && !c.isTrigger) {
-        // One of the rigid body's shapes: the body's own refresh places it.
+        // One of the rigid body's shapes: the body's own sync places it.
         if (c.key_) dropBody(c);
         return;
     }
@@ -286,7 +384,8 @@ void PhysicsSystem::sync(Collider& c) {
         if (c.key_) world_->setEnabled(c.body_, false);
         return;
     }
-    // A trigger on a rigid body's object is a kinematic body of its own that follows the object.
+    // A trigger on a rigid body's object or below it is a kinematic body of its own that follows
+    // its object.
     const bool follower = c.rigid_ != nullptr;
     if (c.key_ && (c.bodyTrigger_ != c.isTrigger || c.bodyKinematic_ != follower)) dropBody(c);
     if (!c.key_) {
@@ -321,6 +420,7 @@ void PhysicsSystem::makeBody(Collider& c, bool follower) {
     c.syncedRotation_ = o.rotation();
     c.syncedLayer_ = layerOf(o);
     c.syncedMask_ = c.layerMask();
+    c.syncedGroup_ = groupOf(o, c.rigid_);
     c.bodyTrigger_ = c.isTrigger;
     c.bodyKinematic_ = follower;
     s.shapes.push_back(c.syncedShape_);
@@ -330,7 +430,7 @@ void PhysicsSystem::makeBody(Collider& c, bool follower) {
     s.trigger = c.isTrigger;
     s.layer = c.syncedLayer_;
     s.mask = c.syncedMask_;
-    s.group = o.id();
+    s.group = c.syncedGroup_;
     c.key_ = newKey();
     owner(c.key_)->collider = &c;
     s.user = c.key_;
@@ -344,6 +444,14 @@ void PhysicsSystem::dropBody(Collider& c) {
     c.body_ = {};
 }
 
+void PhysicsSystem::detach(Collider& c) {
+    RigidBody* b = c.rigid_;
+    if (!b) return;
+    c.rigid_ = nullptr;
+    // The body's shapes lose it with the body's next sync.
+    b->parts_.erase(std::remove(b->parts_.begin(), b->parts_.end(), &c), b->parts_.end());
+}
+
 void PhysicsSystem::release(Collider& c) {
     // Likenesses first, while the collider still stands: for its own body and, when it is the
     // shape that names a rigid body in contacts, for that body.
@@ -353,26 +461,61 @@ void PhysicsSystem::release(Collider& c) {
         if (o && o->collider.get() == &c) keepLikeness(c.rigid_->key_, c);
     }
     if (auto* m = dynamic_cast<CharacterMover*>(&c)) {
-        if (m->key_) {
-            retire(m->key_);
-            world_->destroyMover(m->mover_);
-            m->key_ = 0;
-            m->mover_ = {};
-        }
-        delist(movers_, *m);
+        forget(*m);
         return;
     }
+    forget(c);
+}
+
+void PhysicsSystem::forget(Collider& c) {
     if (c.key_) dropBody(c);
+    detach(c);
     delist(colliders_, c);
+}
+
+void PhysicsSystem::forget(CharacterMover& m) {
+    if (m.key_) {
+        retire(m.key_);
+        world_->destroyMover(m.mover_);
+        m.key_ = 0;
+        m.mover_ = {};
+    }
+    delist(movers_, m);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Rigid bodies
 
+void PhysicsSystem::gatherParts(RigidBody& b) {
+    enlist(bodies_, b);
+    // The colliders of its object and of the objects below it, down to the next rigid body, in
+    // the order of the tree (depth first).
+    std::vector<Collider*> found;
+    std::vector<const Object*> open{&b.object()};
+    while (!open.empty()) {
+        const Object* x = open.back();
+        open.pop_back();
+        if (x != &b.object() && x->get<RigidBody>()) continue;
+        for (const auto& component : x->components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()); c && !isMover(*c)) found.push_back(c);
+        const auto& children = x->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) open.push_back(*it);
+    }
+    for (Collider* c : std::vector<Collider*>(b.parts_))
+        if (std::find(found.begin(), found.end(), c) == found.end()) detach(*c);
+    for (Collider* c : found) {
+        if (c->rigid_ != &b) {
+            detach(*c);
+            c->rigid_ = &b;
+        }
+        enlist(colliders_, *c);
+    }
+    b.parts_ = std::move(found);
+}
+
 void PhysicsSystem::refresh(RigidBody& b) {
-    b.parts_.clear();
-    for (Collider* c : b.object().getAll<Collider>())
-        if (!isMover(*c)) b.parts_.push_back(c);
+    gatherParts(b);
+    if (b.key_ && groupOf(b.object(), nullptr) != b.syncedGroup_) dropBody(b);
     sync(b);
 }
 
@@ -387,13 +530,13 @@ void PhysicsSystem::sync(RigidBody& b) {
         makeBody(b);
         return;
     }
-    const Vec3 scale = worldScale(o);
-    std::vector<ShapeSettings> shapes;
+    std::vector<ShapeSettings>& shapes = shapeScratch_;
+    shapes.clear();
     std::uint32_t mask = 0;
     Collider* named = nullptr;
     for (Collider* c : b.parts_) {
         if (c->isTrigger || !c->active_) continue;
-        shapes.push_back(c->shape(scale));
+        shapes.push_back(partShape(b, *c));
         mask |= c->layerMask();
         if (!named) named = c;
     }
@@ -401,13 +544,15 @@ void PhysicsSystem::sync(RigidBody& b) {
     if (named) owner(b.key_)->collider = named;
     if (!sameShapes(shapes, b.syncedShapes_)) {
         world_->setShapes(b.body_, shapes);
-        b.syncedShapes_ = std::move(shapes);
+        b.syncedShapes_ = shapes;
     }
     if (world_->isKinematic(b.body_) != b.isKinematic) world_->setKinematic(b.body_, b.isKinematic);
     const float mass = std::max(b.mass, kMinMass);
     if (world_->mass(b.body_) != mass) world_->setMass(b.body_, mass);
     if (world_->gravityEnabled(b.body_) != b.useGravity) world_->setGravityEnabled(b.body_, b.useGravity);
     if (world_->rotationFrozen(b.body_) != b.freezeRotation) world_->setFreezeRotation(b.body_, b.freezeRotation);
+    if (world_->continuousCollision(b.body_) != b.continuousCollision)
+        world_->setContinuousCollision(b.body_, b.continuousCollision);
     const Vec3 position = o.position();
     const Quat rotation = o.rotation();
     if (position != b.syncedPosition_ || rotation != b.syncedRotation_) {
@@ -415,6 +560,8 @@ void PhysicsSystem::sync(RigidBody& b) {
         world_->setPose(b.body_, position, rotation);
         b.syncedPosition_ = position;
         b.syncedRotation_ = rotation;
+        b.safePosition_ = position;
+        b.safeRotation_ = rotation;
     }
     if (layerOf(o) != b.syncedLayer_ || mask != b.syncedMask_) {
         b.syncedLayer_ = layerOf(o);
@@ -426,21 +573,23 @@ void PhysicsSystem::sync(RigidBody& b) {
 
 void PhysicsSystem::makeBody(RigidBody& b) {
     Object& o = b.object();
-    const Vec3 scale = worldScale(o);
     BodySettings s;
     std::uint32_t mask = 0;
     Collider* named = nullptr;
     for (Collider* c : b.parts_) {
         if (c->isTrigger || !c->active_) continue;
-        s.shapes.push_back(c->shape(scale));
+        s.shapes.push_back(partShape(b, *c));
         mask |= c->layerMask();
         if (!named) named = c;
     }
     b.syncedShapes_ = s.shapes;
     b.syncedPosition_ = o.position();
     b.syncedRotation_ = o.rotation();
+    b.safePosition_ = b.syncedPosition_;
+    b.safeRotation_ = b.syncedRotation_;
     b.syncedLayer_ = layerOf(o);
     b.syncedMask_ = s.shapes.empty() ? kAllLayers : mask;
+    b.syncedGroup_ = groupOf(o, nullptr);
     s.position = b.syncedPosition_;
     s.rotation = b.syncedRotation_;
     s.mass = std::max(b.mass, kMinMass);
@@ -450,31 +599,37 @@ void PhysicsSystem::makeBody(RigidBody& b) {
     s.continuousCollision = b.continuousCollision;
     s.layer = b.syncedLayer_;
     s.mask = b.syncedMask_;
-    s.group = o.id();
+    s.group = b.syncedGroup_;
     b.key_ = newKey();
     Owner& own = *owner(b.key_);
     own.rigidBody = &b;
     own.collider = named;
     s.user = b.key_;
     b.body_ = world_->createBody(s);
-    // The object's solid colliders now are this body's shapes, and its triggers follow it.
-    for (Collider* c : b.parts_) {
-        c->rigid_ = &b;
-        sync(*c);
-    }
+    // Its solid parts now are this body's shapes, and its triggers follow it.
+    for (Collider* c : b.parts_) sync(*c);
 }
 
 void PhysicsSystem::release(RigidBody& b) {
-    if (b.key_) {
+    if (b.key_)
         if (Collider* named = receiverOf(b.key_)) keepLikeness(b.key_, *named);
-        retire(b.key_);
-        world_->destroyBody(b.body_);
-        b.key_ = 0;
-        b.body_ = {};
-    }
-    delist(bodies_, b);
+    forget(b);
 }
 
+void PhysicsSystem::dropBody(RigidBody& b) {
+    retire(b.key_);
+    world_->destroyBody(b.body_);
+    b.key_ = 0;
+    b.body_ = {};
+}
+
+void PhysicsSystem::forget(RigidBody& b) {
+    if (b.key_) dropBody(b);
+    // Its parts stand on their own again (or go with it).
+    for (Collider* c : b.parts_) c->rigid_ = nullptr;
+    b.parts_.clear();
+    delist(bodies_, b);
+}
 // ---------------------------------------------------------------------------------------------
 // Character movers and motors
 
@@ -491,6 +646,7 @@ void PhysicsSystem::refresh(CharacterMover& m) {
         m.syncedLayer_ = layerOf(o);
         m.syncedMask_ = m.layerMask();
         m.syncedSlope_ = m.slopeLimit;
+        m.safePosition_ = m.syncedPosition_;
         s.position = m.syncedPosition_;
         s.rotation = m.syncedRotation_;
         s.centre = shape.centre;
@@ -548,6 +704,7 @@ MoveResult PhysicsSystem::move(CharacterMover& m, Vec3 displacement) {
     const MoveResult result = world_->move(m.mover_, displacement);
     o.setPosition(world_->position(m.mover_));
     m.syncedPosition_ = o.position();
+    if (result.grounded && m.active_) m.safePosition_ = m.syncedPosition_;
     return result;
 }
 
@@ -588,16 +745,16 @@ void PhysicsSystem::release(ParticleSystem& p) {
 
 template <class T>
 void PhysicsSystem::enlist(std::vector<T*>& list, T& item) {
-    if (item.listed_) return;
-    item.listed_ = true;
+    if (item.listedBy_) return;
+    item.listedBy_ = this;
     item.listIndex_ = list.size();
     list.push_back(&item);
 }
 
 template <class T>
 void PhysicsSystem::delist(std::vector<T*>& list, T& item) {
-    if (!item.listed_) return;
-    item.listed_ = false;
+    if (!item.listedBy_) return;
+    item.listedBy_ = nullptr;
     list[item.listIndex_] = nullptr;
     listsHaveGaps_ = true;
 }

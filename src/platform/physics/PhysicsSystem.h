@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -37,9 +38,9 @@ public:
     ~PhysicsSystem() override;
 
     /// One fixed step of `dt` seconds (see the class comment).
-    void physicsStep(World& world, float dt) override;
+    void physicsStep(Stage& world, float dt) override;
     /// Drops the old scene's world and starts an empty one.
-    void sceneChanging(World& world) override;
+    void sceneChanging(Stage& world) override;
 
     /// The physics world of the running scene.
     PhysicsWorld& physics() { return *world_; }
@@ -47,6 +48,16 @@ public:
     /// The particle systems of the running scene.
     ParticleSimulation& particles() { return *particles_; }
     const ParticleSimulation& particles() const { return *particles_; }
+
+    /// How far below the lowest solid static collider of the scene the default fall limit lies,
+    /// world units.
+    static constexpr float kFallDepth = 50.0f;
+    /// Sets the height (world y) below which a falling mover or dynamic body is brought back to
+    /// its last safe place; nothing: `kFallDepth` below the lowest solid static collider (no limit
+    /// while the scene has none). A new scene starts with the default.
+    void setFallLimit(std::optional<float> y) { fallLimit_ = y; }
+    /// The fall limit in force now (world y), or nothing.
+    std::optional<float> fallLimit() const;
 
     /// Every enabled collider on the layers of `layerMask` that touches the sphere (triggers and
     /// character movers included), in the order the colliders were made.
@@ -69,6 +80,13 @@ public:
     void release(RigidBody& body);
     /// Forgets a motor that is going away.
     void release(CharacterMotor& motor);
+    /// Removes the body of a collider that is being deleted without having been destroyed in the
+    /// scene (its object never became active), and stops listing it.
+    void forget(Collider& collider);
+    /// The same for a rigid body.
+    void forget(RigidBody& body);
+    /// The same for a character mover.
+    void forget(CharacterMover& mover);
     /// Removes the emitter of a particle system that is going away.
     void release(ParticleSystem& system);
     /// Moves a mover's object by `displacement` through the world (see `CharacterMover::move`).
@@ -98,11 +116,15 @@ private:
     void makeBody(Collider& collider, bool follower);
     void dropBody(Collider& collider);
     void makeBody(RigidBody& body);
+    void dropBody(RigidBody& body);
+    void gatherParts(RigidBody& body);
+    void detach(Collider& collider);
     void compactLists();
-    void deliver(World& world, Object& object, const std::function<void(Behaviour&)>& call);
-    void handOutContacts(World& world);
-    void handOutParticleHits(World& world);
-    void writeBack();
+    void deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call);
+    void handOutContacts(Stage& world);
+    void handOutParticleHits(Stage& world);
+    void writeBack(std::optional<float> limit);
+    void catchFallenMovers(std::optional<float> limit);
 
     template <class T>
     void enlist(std::vector<T*>& list, T& item);
@@ -122,6 +144,8 @@ private:
     std::vector<CharacterMotor*> motors_;
     std::vector<ParticleSystem*> systems_;
     bool listsHaveGaps_ = false;
+    std::optional<float> fallLimit_;  ///< set by the scene's code; nothing: the default
+    std::vector<ShapeSettings> shapeScratch_;  ///< a rigid body's shapes, built each step
 };
 
 }  // namespace mc

@@ -62,13 +62,14 @@ struct BodyOrMover {
 /// The form of one shape of a body.
 enum class ShapeType : std::uint8_t { Box, Sphere, Capsule };
 
-/// One shape of a body, placed at `centre` in the body's local axes (shapes are not rotated).
+/// One shape of a body, placed at `centre` and turned by `rotation` in the body's local axes.
 struct ShapeSettings {
     ShapeType type = ShapeType::Box;
     glm::vec3 halfExtents{0.5f};  ///< Box: half the size along each local axis, world units
     float radius = 0.5f;          ///< Sphere and Capsule: radius, world units
     float height = 2.0f;          ///< Capsule: total height along local Y, caps included (at least 2 × radius)
     glm::vec3 centre{0.0f};       ///< offset from the body's origin, local axes
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< turn of the shape in the body's local axes
 
     /// A box of half extents `halfExtents` at `centre`.
     static ShapeSettings box(glm::vec3 halfExtents, glm::vec3 centre = glm::vec3(0.0f)) {

@@ -68,6 +68,51 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<const ColliderRecord*> found;
 };
 
+/// Every trigger a fast body's sweep meets (once each), for the triggers it may touch.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        const btCollisionObject* object = nullptr;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};  ///< from the body towards the trigger
+    };
+
+    explicit TriggerSweep(const ColliderRecord& self) : self_(self) {
+        m_collisionFilterGroup = phys::filterGroup(self.layer);
+        m_collisionFilterMask = phys::filterMask(self.mask);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const ColliderRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return record && record->trigger && record->enabled && phys::mayTouch(self_, *record);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        for (const Hit& h : hits)
+            if (h.object == object) return 1.0f;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const float length = normal.length();
+        hits.push_back({object, toGlm(result.m_hitPointLocal),
+                        length > 0.0f ? -toGlm(normal) / length : glm::vec3(0.0f, 1.0f, 0.0f)});
+        return 1.0f;  // keep sweeping: every trigger on the way counts
+    }
+
+    const ColliderRecord& self_;
+    std::vector<Hit> hits;
+};
+
+/// Whether two objects overlap where they stand.
+struct EndOverlap : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) touching = true;
+        return 0;
+    }
+    bool touching = false;
+};
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool includeTriggers)
         : ClosestRayResultCallback(from, to), mask_(mask), includeTriggers_(includeTriggers) {
@@ -134,7 +179,11 @@ bool isDynamic(const BodyRecord& b) { return !b.kinematic && b.mass > 0.0f; }
 
 /// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
 void applySweep(BodyRecord& b) {
-    if (!b.continuousCollision) return;
+    if (!b.continuousCollision) {
+        b.rigid->setCcdMotionThreshold(0.0f);
+        b.rigid->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
     b.rigid->setCcdMotionThreshold(0.5f * b.smallestSize);
     b.rigid->setCcdSweptSphereRadius(0.8f * b.smallestSize);
 }
@@ -171,25 +220,76 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(sett
 
 PhysicsWorld::~PhysicsWorld() {
     // The Bullet world still refers to every object it holds: take them out before they go.
-    for (auto& body : bodies_) {
-        if (body && body->inWorld) removeFromWorld(*body);
-    }
-    for (auto& mover : movers_) {
-        if (mover && mover->inWorld) removeFromWorld(*mover);
-    }
+    bodies_.forEach([this](BodyRecord& body) {
+        if (body.inWorld) removeFromWorld(body);
+    });
+    movers_.forEach([this](MoverRecord& mover) {
+        if (mover.inWorld) removeFromWorld(mover);
+    });
 }
 
 void PhysicsWorld::step(float dt) {
     assert(dt > 0.0f);
     if (!(dt > 0.0f)) return;
+    // Where each body that may travel further than its size in this step sets out from.
+    fastStarts_.clear();
+    const float fall = glm::length(gravity_) * dt;
+    const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const ColliderRecord* record = recordOf(moving[i]);
+        BodyRecord* b = record ? find(record->id.body()) : nullptr;
+        if (!b || b->collider.trigger || !b->collider.hasShape || !isDynamic(*b)) continue;
+        if ((b->rigid->getLinearVelocity().length() + fall) * dt > b->smallestSize)
+            fastStarts_.push_back({b->collider.id.body(), toGlm(b->rigid->getWorldTransform().getOrigin()),
+                                   toGlm(b->rigid->getWorldTransform().getRotation())});
+    }
     world_->stepSimulation(dt, 0);
+    crossings_.clear();
+    for (const FastStart& start : fastStarts_)
+        if (BodyRecord* b = find(start.body)) sweepTriggers(*b, start);
     contacts_->update(
         *dispatcher_,
         [this](const BodyOrMover& collider) {
             const ColliderRecord* record = find(collider);
             return !record || !record->enabled || !record->hasShape;
         },
-        events_);
+        crossings_, events_);
+}
+
+void PhysicsWorld::sweepTriggers(BodyRecord& b, const FastStart& start) {
+    const btTransform from = phys::toBt(start.position, start.rotation);
+    const btTransform& to = b.rigid->getWorldTransform();
+    // A body that moved no more than its size overlapped every point of its path at the start
+    // or the end of the step, where the manifolds see it.
+    if ((to.getOrigin() - from.getOrigin()).length() <= b.smallestSize) return;
+    TriggerSweep sweep(b.collider);
+    auto sweepShape = [&](const btConvexShape& shape, const btTransform& local) {
+        world_->convexSweepTest(&shape, from * local, to * local, sweep);
+    };
+    if (b.shape->isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(*b.shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->isConvex())
+                sweepShape(static_cast<const btConvexShape&>(*compound.getChildShape(i)), compound.getChildTransform(i));
+    } else if (b.shape->isConvex()) {
+        sweepShape(static_cast<const btConvexShape&>(*b.shape), btTransform::getIdentity());
+    }
+    for (const TriggerSweep::Hit& hit : sweep.hits) {
+        // Still inside at the end of the step: the next step's manifolds begin that contact.
+        EndOverlap overlap;
+        // Bullet takes the objects as non-const and changes neither.
+        world_->contactPairTest(b.rigid.get(), const_cast<btCollisionObject*>(hit.object), overlap);
+        if (overlap.touching) continue;
+        const ColliderRecord& trigger = *recordOf(hit.object);
+        phys::Crossing crossing;
+        crossing.trigger = ContactSide{trigger.id, trigger.user, false};
+        crossing.body = ContactSide{b.collider.id, b.collider.user, false};
+        crossing.triggerSerial = trigger.serial;
+        crossing.bodySerial = b.collider.serial;
+        crossing.point = hit.point;
+        crossing.normal = hit.normal;
+        crossings_.push_back(crossing);
+    }
 }
 
 // ---- bodies ----
@@ -200,7 +300,7 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
     if (shapes.empty()) {
         b.centreOfMass = glm::vec3(0.0f);
         b.shapes.push_back(std::make_unique<btEmptyShape>());
-    } else if (shapes.size() == 1) {
+    } else if (shapes.size() == 1 && shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
         b.centreOfMass = shapes[0].centre;
         b.shapes.push_back(makeShape(shapes[0]));
     } else {
@@ -215,7 +315,7 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
         auto compound = std::make_unique<btCompoundShape>();
         for (const ShapeSettings& s : shapes) {
             b.shapes.push_back(makeShape(s));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(s.centre - b.centreOfMass)),
+            compound->addChildShape(phys::toBt(s.centre - b.centreOfMass, s.rotation),
                                     b.shapes.back().get());
         }
         b.shapes.push_back(std::move(compound));
@@ -256,16 +356,8 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     }
     applySweep(b);
 
-    std::uint32_t slot;
-    if (!freeBodies_.empty()) {
-        slot = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(bodies_.size());
-        bodies_.emplace_back();
-        bodyGenerations_.push_back(0);
-    }
-    const BodyId id{slot, ++bodyGenerations_[slot]};
+    const auto slot = bodies_.add(std::move(body));
+    const BodyId id{slot.index, slot.generation};
     b.collider.id = id;
     b.collider.serial = nextSerial_++;
     b.collider.user = settings.user;
@@ -277,7 +369,6 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
 
     applyMotion(b);
     if (isDynamic(b)) b.rigid->setLinearVelocity(toBt(settings.linearVelocity));
-    bodies_[slot] = std::move(body);
     if (b.collider.enabled) addToWorld(b);
     return id;
 }
@@ -307,8 +398,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     assert(b);
     if (!b) return;
     if (b->inWorld) removeFromWorld(*b);
-    bodies_[id.index].reset();
-    freeBodies_.push_back(id.index);
+    bodies_.remove(id.index);
 }
 
 bool PhysicsWorld::isValid(BodyId id) const { return find(id) != nullptr; }
@@ -379,6 +469,7 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     r.updateInertiaTensor();
     if (!b.inWorld) return;
     world_->updateSingleAabb(&r);
+    noteStaticBounds(b);
     // Wakes the body, and lets a moved static body be tested against resting ones.
     r.activate(true);
 }
@@ -426,6 +517,14 @@ void PhysicsWorld::setFreezeRotation(BodyId id, bool frozen) {
 }
 
 bool PhysicsWorld::rotationFrozen(BodyId id) const { return need(id).freezeRotation; }
+
+void PhysicsWorld::setContinuousCollision(BodyId id, bool on) {
+    BodyRecord& b = need(id);
+    b.continuousCollision = on;
+    applySweep(b);
+}
+
+bool PhysicsWorld::continuousCollision(BodyId id) const { return need(id).continuousCollision; }
 
 float PhysicsWorld::mass(BodyId id) const { return need(id).mass; }
 
@@ -534,6 +633,20 @@ void PhysicsWorld::addToWorld(BodyRecord& b) {
     if (b.inWorld) return;
     world_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
     b.inWorld = true;
+    noteStaticBounds(b);
+}
+
+void PhysicsWorld::noteStaticBounds(const BodyRecord& b) {
+    if (!b.collider.isStatic || b.collider.trigger || !b.collider.hasShape) return;
+    btVector3 low, high;
+    b.shape->getAabb(b.rigid->getWorldTransform(), low, high);
+    const float y = low.y();
+    if (!hasStatic_ || y < lowestStatic_) lowestStatic_ = y;
+    hasStatic_ = true;
+}
+
+std::optional<float> PhysicsWorld::lowestStaticPoint() const {
+    return hasStatic_ ? std::optional<float>(lowestStatic_) : std::nullopt;
 }
 
 void PhysicsWorld::removeFromWorld(BodyRecord& b) {
@@ -542,11 +655,7 @@ void PhysicsWorld::removeFromWorld(BodyRecord& b) {
     b.inWorld = false;
 }
 
-BodyRecord* PhysicsWorld::find(BodyId id) const {
-    if (id.generation == 0 || id.index >= bodies_.size()) return nullptr;
-    BodyRecord* b = bodies_[id.index].get();
-    return b && bodyGenerations_[id.index] == id.generation ? b : nullptr;
-}
+BodyRecord* PhysicsWorld::find(BodyId id) const { return bodies_.find(id.index, id.generation); }
 
 BodyRecord& PhysicsWorld::need(BodyId id) const {
     BodyRecord* b = find(id);
@@ -575,16 +684,8 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.probe->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     rebuildMoverShapes(m);
 
-    std::uint32_t slot;
-    if (!freeMovers_.empty()) {
-        slot = freeMovers_.back();
-        freeMovers_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(movers_.size());
-        movers_.emplace_back();
-        moverGenerations_.push_back(0);
-    }
-    const MoverId id{slot, ++moverGenerations_[slot]};
+    const auto slot = movers_.add(std::move(mover));
+    const MoverId id{slot.index, slot.generation};
     m.collider.id = id;
     m.collider.serial = nextSerial_++;
     m.collider.user = settings.user;
@@ -593,7 +694,6 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.collider.mask = settings.mask;
     m.collider.group = settings.group;
     placeMover(m);
-    movers_[slot] = std::move(mover);
     if (m.collider.enabled) addToWorld(m);
     return id;
 }
@@ -603,8 +703,7 @@ void PhysicsWorld::destroyMover(MoverId id) {
     assert(m);
     if (!m) return;
     if (m->inWorld) removeFromWorld(*m);
-    movers_[id.index].reset();
-    freeMovers_.push_back(id.index);
+    movers_.remove(id.index);
 }
 
 bool PhysicsWorld::isValid(MoverId id) const { return find(id) != nullptr; }
@@ -727,11 +826,7 @@ void PhysicsWorld::removeFromWorld(MoverRecord& m) {
     m.inWorld = false;
 }
 
-MoverRecord* PhysicsWorld::find(MoverId id) const {
-    if (id.generation == 0 || id.index >= movers_.size()) return nullptr;
-    MoverRecord* m = movers_[id.index].get();
-    return m && moverGenerations_[id.index] == id.generation ? m : nullptr;
-}
+MoverRecord* PhysicsWorld::find(MoverId id) const { return movers_.find(id.index, id.generation); }
 
 MoverRecord& PhysicsWorld::need(MoverId id) const {
     MoverRecord* m = find(id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/SlotPool.h"
 
 class btBroadphaseInterface;
 class btCollisionObject;
@@ -25,6 +26,7 @@ struct BodyRecord;
 struct MoverRecord;
 struct ColliderRecord;
 class ContactTracker;
+struct Crossing;
 }  // namespace phys
 
 /// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
@@ -42,6 +44,9 @@ public:
     const std::vector<ContactEvent>& contactEvents() const { return events_; }
     /// World gravity, world units per second².
     glm::vec3 gravity() const { return gravity_; }
+    /// The lowest point any solid static body of this world has reached (world y), or nothing
+    /// while there has been none.
+    std::optional<float> lowestStaticPoint() const;
 
     // Bodies. Every call but `isValid` expects a valid handle.
 
@@ -102,6 +107,10 @@ public:
     void setFreezeRotation(BodyId id, bool frozen);
     /// True while the body's rotation is frozen.
     bool rotationFrozen(BodyId id) const;
+    /// Lets a fast dynamic body sweep each step so that it does not pass solids, or stops it.
+    void setContinuousCollision(BodyId id, bool on);
+    /// True while the body sweeps each step.
+    bool continuousCollision(BodyId id) const;
     /// Replaces the body's shapes (none: it touches nothing), keeping its origin's pose and velocity.
     void setShapes(BodyId id, const std::vector<ShapeSettings>& shapes);
     /// Mass in kilograms (0 for a static body).
@@ -200,6 +209,7 @@ private:
     const phys::ColliderRecord* find(BodyOrMover collider) const;
     void buildShapes(phys::BodyRecord& body, const std::vector<ShapeSettings>& shapes);
     void addToWorld(phys::BodyRecord& body);
+    void noteStaticBounds(const phys::BodyRecord& body);
     void removeFromWorld(phys::BodyRecord& body);
     void applyMotion(phys::BodyRecord& body);
     void reapply(phys::BodyRecord& body);
@@ -208,6 +218,14 @@ private:
     void rebuildMoverShapes(phys::MoverRecord& mover);
     void placeMover(phys::MoverRecord& mover);
     std::optional<QueryHit> hitOf(const btCollisionObject* object, glm::vec3 point, glm::vec3 normal, float fraction) const;
+
+    /// A body that may pass a trigger unseen in the coming step, and where its centre of mass starts.
+    struct FastStart {
+        BodyId body;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void sweepTriggers(phys::BodyRecord& body, const FastStart& start);
 
     glm::vec3 gravity_;
     std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -218,14 +236,14 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<phys::ContactTracker> contacts_;
 
-    std::vector<std::unique_ptr<phys::BodyRecord>> bodies_;  ///< by slot; null when free
-    std::vector<std::uint32_t> bodyGenerations_;             ///< by slot, kept after destruction
-    std::vector<std::uint32_t> freeBodies_;
-    std::vector<std::unique_ptr<phys::MoverRecord>> movers_;
-    std::vector<std::uint32_t> moverGenerations_;
-    std::vector<std::uint32_t> freeMovers_;
+    phys::SlotPool<phys::BodyRecord> bodies_;
+    phys::SlotPool<phys::MoverRecord> movers_;
     std::uint64_t nextSerial_ = 1;
+    float lowestStatic_ = 0.0f;
+    bool hasStatic_ = false;
     std::vector<ContactEvent> events_;
+    std::vector<FastStart> fastStarts_;
+    std::vector<phys::Crossing> crossings_;
 };
 
 }  // namespace mc

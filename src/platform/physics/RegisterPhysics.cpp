@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMotor.h"
@@ -26,7 +26,7 @@ void registerPhysicsComponents() {
     r.add<ParticleSystem>("ParticleSystem");
 }
 
-void installPhysics(World& world) {
+void installPhysics(Stage& world) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
 }
 

@@ -3,13 +3,13 @@
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// Registers `BoxCollider`, `SphereCollider`, `CapsuleCollider`, `RigidBody`, `CharacterMover`,
 /// `CharacterMotor` and `ParticleSystem` with the type registry (once; again is harmless).
 void registerPhysicsComponents();
 
 /// Adds the `PhysicsSystem` to `world` unless it has one; call before the first scene is loaded.
-void installPhysics(World& world);
+void installPhysics(Stage& world);
 
 }  // namespace mc

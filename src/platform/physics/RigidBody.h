@@ -11,6 +11,7 @@
 namespace mc {
 
 class Collider;
+class PhysicsSystem;
 
 /// Makes its object a moving body whose shapes are the object's solid colliders. A dynamic body
 /// writes its pose back to the object after every physics step (code that moves the object
@@ -18,12 +19,14 @@ class Collider;
 class RigidBody : public Component {
 public:
     static void describe(ClassBuilder<RigidBody>& c);
+    /// Leaves the physics system that lists it, even when it was never created.
+    ~RigidBody() override;
 
     float mass = 1.0f;            ///< kilograms, > 0
     bool isKinematic = false;     ///< moved only with its object; ignores forces and gravity
     bool useGravity = true;       ///< world gravity pulls it while dynamic
     bool freezeRotation = false;  ///< contacts and forces never turn it
-    bool continuousCollision = false;  ///< a fast body sweeps each step so it does not pass solids (read when made)
+    bool continuousCollision = false;  ///< a fast body sweeps each step so it does not pass solids
 
     /// Makes it kinematic or dynamic again at once.
     void setKinematic(bool kinematic);
@@ -51,15 +54,18 @@ private:
     friend class PhysicsSystem;
     BodyId body_;
     std::uint64_t key_ = 0;
-    std::vector<Collider*> parts_;  ///< the object's colliders but movers, as last looked up
+    std::vector<Collider*> parts_;  ///< its colliders (movers aside), on its object and below, as last gathered
     Vec3 syncedPosition_{0.0f};  ///< the object's world pose after the body last placed or read it
     Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<ShapeSettings> syncedShapes_;
     std::uint32_t syncedLayer_ = 0;
     std::uint32_t syncedMask_ = kAllLayers;
+    std::uint64_t syncedGroup_ = 0;  ///< the group its body was made with
+    Vec3 safePosition_{0.0f};        ///< where it goes back to when it falls below the world
+    Quat safeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool active_ = false;          ///< enabled on an active object, as its hooks last heard
+    PhysicsSystem* listedBy_ = nullptr;  ///< the system that lists it (null: not listed)
     std::size_t listIndex_ = 0;
-    bool listed_ = false;
 };
 
 }  // namespace mc

@@ -26,7 +26,7 @@ struct PendingComponent {
 };
 
 struct Builder {
-    World& world;
+    Stage& world;
     const std::string& contentDir;
     StagedScene& out;
     std::vector<PendingComponent> pending;

@@ -21,11 +21,11 @@
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Result.h"
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// The deepest a piece may place pieces inside itself (a scene's own placements are level 1).
 inline constexpr std::size_t kMaxPieceDepth = 32;
@@ -38,7 +38,7 @@ inline constexpr std::size_t kMaxSceneObjects = 100000;
 class SceneLoader {
 public:
     /// A loader reading from `contentDir` for objects of `world`.
-    SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+    SceneLoader(Stage& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
 
     /// The scene `name` (file content/scenes/<name>.json), staged; or what is wrong with it.
     Result<StagedScene> load(const std::string& name) const;
@@ -46,7 +46,7 @@ public:
     Result<StagedScene> build(const nlohmann::json& scene, const std::string& file) const;
 
 private:
-    World& world_;
+    Stage& world_;
     std::string contentDir_;
 };
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "platform/core/ContentFile.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace mc {
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(Stage& world) : world_(world) {}
 
 Result<void> SceneManager::loadList() {
     const std::string file = world_.contentDir() + "/scenes/scenes.json";
@@ -133,7 +133,7 @@ Result<void> SceneManager::loadNow(const std::string& name) {
     return loadNowResolved(indexOf(name).value_or(kUnlisted), name);
 }
 
-void SceneManager::endOfFrame() {
+void SceneManager::endOfFrame(Stage&) {
     if (!pending_) return;
     Pending& p = *pending_;
     if (p.async) {

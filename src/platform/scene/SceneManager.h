@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
+#include "platform/core/System.h"
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// The progress of an asynchronous load, polled once per frame.
 class AsyncLoad {
@@ -29,17 +30,17 @@ private:
     bool failed_ = false;
 };
 
-/// Loads scenes by build index or by name. Owned by the world.
+/// Loads scenes by build index or by name: a system owned by the world.
 ///
 /// The list holds the scenes a player can reach by build index (menus and levels). A scene file
 /// of content/scenes that is not in the list (a test scene) is still loaded by its name; its
 /// build index then reads kUnlisted.
-class SceneManager {
+class SceneManager : public System {
 public:
     /// The build index of a running scene that was loaded by name and is not in the list.
     static constexpr int kUnlisted = -1;
 
-    explicit SceneManager(World& world);
+    explicit SceneManager(Stage& world);
 
     /// Reads the scene list from content/scenes/scenes.json ({"scenes": ["name", ...]}); every
     /// entry must be the name of a file of the scenes folder.
@@ -70,8 +71,8 @@ public:
     Result<void> loadNow(int buildIndex);
     Result<void> loadNow(const std::string& name);
 
-    /// Called by the world at the end of each frame: advances loads, swaps scenes.
-    void endOfFrame();
+    /// Last in each frame: advances loads, swaps scenes.
+    void endOfFrame(Stage& stage) override;
 
 private:
     struct Pending {
@@ -89,7 +90,7 @@ private:
     bool stage(Pending& p);
     void supersede();
 
-    World& world_;
+    Stage& world_;
     std::vector<std::string> list_;
     int loadedIndex_ = -1;
     std::string activeName_;

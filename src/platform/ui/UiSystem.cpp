@@ -4,12 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
-#include "platform/draw/RegisterDraw.h"
-#include "platform/physics/RegisterPhysics.h"
-#include "platform/view/RegisterView.h"
+#include "platform/core/Stage.h"
+#include "platform/input/Input.h"
 
 namespace mc {
 
@@ -127,7 +124,7 @@ bool UiSystem::click(Object& o) {
     auto* b = o.get<Button>();
     if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
     b->pressed_ = false;
-    world_.audio().playInterfaceSound(b->sound);
+    Audio::of(world_).playInterfaceSound(b->sound);
     // Copied: an operation may change the bindings (or load a scene) while they run.
     const auto calls = b->onClick;
     for (const auto& c : calls) world_.call(c);
@@ -159,7 +156,9 @@ void UiSystem::release(int pointer, Vec2 p) {
     if (o->activeInHierarchy() && rectOf(*o).contains(p)) click(*o);
 }
 
-void UiSystem::processInput() {
+void UiSystem::sceneChanging(Stage&) { pressed_.clear(); }
+
+void UiSystem::input(Stage&) {
     const Input& in = world_.input();
     for (const Touch& t : in.touches()) {
         if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
@@ -169,25 +168,6 @@ void UiSystem::processInput() {
         if (in.mouseButtonDown(b)) press(-1 - b, in.mousePosition());
         if (in.mouseButtonUp(b)) release(-1 - b, in.mousePosition());
     }
-}
-
-void registerEngineComponents() {
-    auto& r = TypeRegistry::global();
-    r.add<Canvas>("Canvas");
-    r.add<UiRect>("UiRect");
-    r.add<Image>("Image");
-    r.add<Text>("Text");
-    r.add<Slider>("Slider");
-    r.add<Button>("Button");
-    r.add<PointerEvents>("PointerEvents");
-    r.add<RewardEvents>("RewardEvents");
-    r.add<ScreenElement>("ScreenElement");
-    r.add<AudioSource>("AudioSource");
-    r.add<ClipPlayer>("ClipPlayer");
-    r.add<Animator>("Animator");
-    registerViewComponents();
-    registerDrawComponents();
-    registerPhysicsComponents();
 }
 
 }  // namespace mc

@@ -4,16 +4,17 @@
 #include <optional>
 
 #include "platform/core/Ref.h"
+#include "platform/core/System.h"
 #include "platform/ui/Ui.h"
 
 namespace mc {
 
-class World;
+class Stage;
 
-/// The user-interface service of a world. Owned by the world.
-class UiSystem {
+/// The user-interface service of a world: a system owned by the world.
+class UiSystem : public System {
 public:
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(Stage& world) : world_(world) {}
 
     /// The screen rectangle of a user-interface object (one under a Canvas), in pixels.
     ScreenRect rectOf(const Object& o) const;
@@ -37,20 +38,18 @@ public:
 
     /// Runs every active RewardEvents binding.
     void deliverReward();
-    /// Called by the world at the start of each frame: presses and releases of touches and mouse.
-    void processInput();
+    /// At the start of each frame: presses and releases of touches and mouse reach the on-screen
+    /// elements and buttons.
+    void input(Stage& stage) override;
     /// Forgets pressed pointers when the scene changes.
-    void sceneChanging() { pressed_.clear(); }
+    void sceneChanging(Stage& stage) override;
 
 private:
     void press(int pointer, Vec2 p);
     void release(int pointer, Vec2 p);
 
-    World& world_;
+    Stage& world_;
     std::map<int, Ref<Object>> pressed_;  // pointer (finger id, or -1 - button for the mouse) → object
 };
-
-/// Registers the engine's own component classes with the type registry (once; again is harmless).
-void registerEngineComponents();
 
 }  // namespace mc

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
+#include "platform/input/Input.h"
 
 namespace mc {
 
@@ -29,7 +30,7 @@ CameraView Camera::view() const {
     v.orthographic = orthographic;
     v.orthographicSize = orthographicSize;
     v.viewport = ViewportRect{viewport.x, viewport.y, viewport.z, viewport.w};
-    const Input& in = world().input();
+    const Input& in = stage().input();
     v.screenSize = Vec2(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight()));
     return v;
 }
@@ -55,7 +56,7 @@ RenderCamera Camera::renderCamera() const {
     return r;
 }
 
-std::vector<Camera*> Camera::drawOrder(const World& world) {
+std::vector<Camera*> Camera::drawOrder(const Stage& world) {
     std::vector<Camera*> out;
     for (Camera* c : world.findAll<Camera>())
         if (c->drawn()) out.push_back(c);

@@ -11,7 +11,7 @@
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// A camera component. Drawn while enabled and its object active, in order of `depth`.
 class Camera : public Component {
@@ -48,7 +48,7 @@ public:
     /// What the renderer needs of it for this frame.
     RenderCamera renderCamera() const;
     /// Every camera that draws this frame, lowest depth first (ties in creation order); borrowed.
-    static std::vector<Camera*> drawOrder(const World& world);
+    static std::vector<Camera*> drawOrder(const Stage& world);
 };
 
 }  // namespace mc

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "platform/core/ContentFile.h"
-#include "platform/core/World.h"
+#include "platform/core/Stage.h"
 
 namespace mc {
 
-Screenshots& Screenshots::of(World& world) {
+Screenshots& Screenshots::of(Stage& world) {
     if (auto* s = world.system<Screenshots>()) return *s;
     return world.addSystem(std::make_unique<Screenshots>(world));
 }

@@ -11,7 +11,7 @@
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// One picture to write.
 struct ScreenshotRequest {
@@ -28,8 +28,8 @@ class Screenshots : public System {
 public:
     /// The service of `world`, added to it on first use; that first use must not come from inside
     /// a system's step (a contact callback), where adding a system would disturb the world's walk.
-    static Screenshots& of(World& world);
-    explicit Screenshots(World& world) : world_(world) {}
+    static Screenshots& of(Stage& world);
+    explicit Screenshots(Stage& world) : world_(world) {}
 
     /// Queues a picture of this frame at `multiple` (at least 1) times the screen's resolution,
     /// written as `fileName` (a plain name: no folder, no ".."); false, with a line on stderr,
@@ -47,7 +47,7 @@ public:
 private:
     void dropStale();
 
-    World& world_;
+    Stage& world_;
     std::vector<ScreenshotRequest> pending_;
 };
 

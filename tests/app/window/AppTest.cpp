@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "platform/core/World.h"
 #include "platform/store/Store.h"
 #include "platform/view/Screenshots.h"
+#include "platform/world/World.h"
 
 namespace mc::app {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class AskForPicture : public System {
   public:
     AskForPicture(long long frame, std::string name) : frame_(frame), name_(std::move(name)) {}
-    void animate(World& world, float) override {
+    void animate(Stage& world, float) override {
         if (world.clock().frameCount() == frame_) Screenshots::of(world).request(name_, 2);
     }
 

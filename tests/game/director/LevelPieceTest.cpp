@@ -58,7 +58,7 @@ protected:
         world().audio().setBackend(&audio);
     }
     void TearDown() override {
-        if (world_) world().audio().setBackend(nullptr);
+        if (engine_) world().audio().setBackend(nullptr);
         GameFixture::TearDown();
     }
     /// Plays level 2 and changes into `form` with its button, continuing its tip.

@@ -9,7 +9,7 @@
 #include "game/frontend/LookAtt.h"
 #include "game/frontend/MainmenuScript.h"
 #include "platform/core/Math.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/view/RegisterView.h"
 
 namespace mc::test {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "platform/core/World.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/world/World.h"
+#include "platform/engine/Engine.h"
 
 namespace mc {
 namespace {
@@ -31,7 +31,8 @@ protected:
     std::pair<std::string, float> open(const std::string& text) {
         std::ofstream(dir_ / "sounds" / "sounds.json", std::ios::trunc) << text;
         ::testing::internal::CaptureStderr();
-        World world(WorldSettings{dir_.string()});
+        Engine engine(EngineSettings{dir_.string()});
+        World& world = engine.world();
         const float length = world.audio().clipLength("roar");
         return {::testing::internal::GetCapturedStderr(), length};
     }

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/UiSystem.h"
 
 namespace mc {
 namespace {
@@ -20,7 +19,8 @@ TEST(ContentFileTest, ScenesComeThroughTheSwappedReader) {
         return DataError{path, "", "", "not packed"};
     });
     {
-        World world(WorldSettings{"/packed"});
+        Engine engine(EngineSettings{"/packed"});
+        World& world = engine.world();
         world.scenes().setList({"one"});
         ASSERT_TRUE(world.scenes().loadNow(0).ok());
         EXPECT_NE(world.findPath("FromTheReader"), nullptr);

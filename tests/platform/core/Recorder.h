@@ -2,7 +2,7 @@
 // A behaviour that writes every moment the engine calls into the journal, under its label.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/core/Journal.h"
 
 namespace mc::test {

@@ -84,11 +84,137 @@ TEST_F(RemovalTest, ABehaviourOfAReplacedSceneStartsNothingOnItsWayOut) {
 
 TEST_F(RemovalTest, ABehaviourOfADestroyedWorldStartsNothingOnItsWayOut) {
     {
-        World w(testWorldSettings());
+        Engine engine(testEngineSettings());
+        World& w = engine.world();
         w.createObject("O").add<Clinger>();
         w.frame(0.02f);
     }
     SUCCEED();  // the sanitizer build reports a frame or behaviour left behind
+}
+
+// Counts removals, and checks from its onDestroy that what is gone reads as gone.
+class Leaver : public Behaviour {
+public:
+    static void describe(ClassBuilder<Leaver>&) {}
+    static int& destroyed() {
+        static int n = 0;
+        return n;
+    }
+    static bool& sawGoneAsLive() {
+        static bool b = false;
+        return b;
+    }
+    Ref<Object> gone;        ///< an object removed earlier in the same pass
+    bool checkGone = false;  ///< looks for it (a search over every object) on its way out
+
+protected:
+    void onDestroy() override {
+        ++destroyed();
+        if (checkGone && (gone.get() || world().findObject("Early"))) sawGoneAsLive() = true;
+    }
+};
+
+class ManyRemovalsTest : public WorldFixture {
+protected:
+    static constexpr int kMany = 200000;
+    ManyRemovalsTest() {
+        TypeRegistry::global().add<Leaver>("RemovalLeaver");
+        Leaver::destroyed() = 0;
+        Leaver::sawGoneAsLive() = false;
+    }
+    static std::vector<std::string> names(const std::vector<Object*>& list) {
+        std::vector<std::string> out;
+        for (const Object* o : list) out.push_back(o->name());
+        return out;
+    }
+};
+
+TEST_F(ManyRemovalsTest, EveryOtherOfManySiblingsGoesAndTheRestKeepTheirOrder) {
+    Object& box = world.createObject("Box");
+    std::vector<Ref<Object>> refs;
+    for (int i = 0; i < kMany; ++i) {
+        Object& o = world.createObject(std::to_string(i), &box);
+        o.add<Leaver>();
+        refs.emplace_back(&o);
+    }
+    run(1);
+    for (int i = 0; i < kMany; i += 2) world.destroy(*refs[i].get());
+    run(1);
+    EXPECT_EQ(Leaver::destroyed(), kMany / 2);
+    ASSERT_EQ(box.children().size(), static_cast<std::size_t>(kMany / 2));
+    for (int i = 0; i < kMany; ++i) {
+        if (i % 2 == 0) {
+            ASSERT_EQ(refs[i].get(), nullptr) << i;
+        } else {
+            ASSERT_EQ(box.child(i / 2), refs[i].get()) << i;
+            ASSERT_EQ(refs[i]->parent(), &box);
+        }
+    }
+    EXPECT_EQ(world.allObjects().size(), static_cast<std::size_t>(kMany / 2 + 1));
+    EXPECT_EQ(world.findAll<Leaver>().size(), static_cast<std::size_t>(kMany / 2));
+}
+
+TEST_F(ManyRemovalsTest, ManyRootsGoFromTheMiddleAndTheWorldStillRuns) {
+    std::vector<Ref<Object>> refs;
+    for (int i = 0; i < kMany; ++i) refs.emplace_back(&world.createObject("R" + std::to_string(i)));
+    run(1);
+    // The middle half goes; the first and last quarters stay, in order.
+    for (int i = kMany / 4; i < 3 * kMany / 4; ++i) world.destroy(*refs[i].get());
+    run(1);
+    ASSERT_EQ(world.roots().size(), static_cast<std::size_t>(kMany / 2));
+    EXPECT_EQ(world.roots().front()->name(), "R0");
+    EXPECT_EQ(world.roots()[kMany / 4]->name(), "R" + std::to_string(3 * kMany / 4));
+    EXPECT_EQ(world.findObject("R" + std::to_string(kMany / 2)), nullptr);
+    EXPECT_NE(world.findObject("R" + std::to_string(kMany - 1)), nullptr);
+    // A root made after the removals joins at the end and can be moved under another.
+    Object& late = world.createObject("Late");
+    late.setParent(world.roots().front());
+    EXPECT_EQ(world.roots().size(), static_cast<std::size_t>(kMany / 2));
+    run(1);
+}
+
+TEST_F(ManyRemovalsTest, ASceneOfManyObjectsGoesWithTheWorld) {
+    {
+        Engine e(testEngineSettings());
+        World& w = e.world();
+        for (int i = 0; i < kMany / 100; ++i) {
+            Object& parent = w.createObject("P");
+            for (int j = 0; j < 99; ++j) w.createObject("C", &parent).add<Leaver>();
+        }
+        w.frame(0.02f);
+    }
+    EXPECT_EQ(Leaver::destroyed(), kMany / 100 * 99);
+}
+
+TEST_F(ManyRemovalsTest, WhatWentEarlierInAPassReadsAsGoneToLaterRemovals) {
+    Object& parent = world.createObject("Parent");
+    Object& early = world.createObject("Early", &parent);
+    world.createObject("Stays", &parent);
+    Object& later = world.createObject("Later");
+    auto& leaver = later.add<Leaver>();
+    leaver.gone = Ref<Object>(&early);
+    leaver.checkGone = true;
+    run(1);
+    world.destroy(early);
+    world.destroy(later);
+    run(1);
+    EXPECT_EQ(Leaver::destroyed(), 1);
+    EXPECT_FALSE(Leaver::sawGoneAsLive());
+    EXPECT_EQ(names(parent.children()), std::vector<std::string>{"Stays"});
+}
+
+TEST_F(ManyRemovalsTest, AParentGoingInThePassAfterOneOfItsMiddleChildrenGoesWhole) {
+    Object& parent = world.createObject("Parent");
+    Object& first = world.createObject("First", &parent);
+    first.add<Leaver>();
+    world.createObject("Last", &parent).add<Leaver>();
+    run(1);
+    world.destroy(first);  // not the last child: its parent's list is compacted at the sweep
+    world.destroy(parent);
+    run(1);
+    EXPECT_EQ(Leaver::destroyed(), 2);
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_TRUE(world.allObjects().empty());
 }
 
 }  // namespace

@@ -354,7 +354,8 @@ TEST_F(SequenceTest, StoppingASequenceDestroysItsFrame) {
 
 TEST_F(SequenceTest, ARunningSequenceIsDestroyedWithTheWorld) {
     {
-        World w(testWorldSettings());
+        Engine engine(testEngineSettings());
+        World& w = engine.world();
         w.createObject("S").add<Seq>().startSequence("Guarded");
         w.frame(0.02f);
     }

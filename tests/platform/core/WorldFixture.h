@@ -11,8 +11,9 @@
 
 #include "platform/core/Journal.h"
 #include "platform/core/Recorder.h"
-#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/world/World.h"
 
 namespace mc::test {
 
@@ -21,9 +22,9 @@ inline std::string testDataDir() {
     return (std::filesystem::path(MC_CONTENT_DIR).parent_path() / "tests" / "data").string();
 }
 
-/// Settings for a world that reads the test content folder.
-inline WorldSettings testWorldSettings() {
-    WorldSettings s;
+/// Settings for an engine that reads the test content folder.
+inline EngineSettings testEngineSettings() {
+    EngineSettings s;
     s.contentDir = testDataDir();
     return s;
 }
@@ -31,7 +32,7 @@ inline WorldSettings testWorldSettings() {
 /// A fresh world for each test.
 class WorldFixture : public ::testing::Test {
 protected:
-    WorldFixture() : world(prepare()) {
+    WorldFixture() : engine(prepare()), world(engine.world()) {
         world.trace().setSink([this](const nlohmann::json& line) { trace.push_back(line); });
     }
 
@@ -51,15 +52,16 @@ protected:
         return out;
     }
 
-    World world;
+    Engine engine;
+    World& world;
     std::vector<nlohmann::json> trace;
 
 private:
-    static WorldSettings prepare() {
+    static EngineSettings prepare() {
         registerEngineComponents();
         TypeRegistry::global().add<Recorder>("Recorder");
         Journal::clear();
-        return testWorldSettings();
+        return testEngineSettings();
     }
 };
 

@@ -11,15 +11,11 @@
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
-#include "platform/draw/RegisterDraw.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/physics/ParticleSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/RegisterPhysics.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
-#include "platform/view/RegisterView.h"
 
 namespace mc {
 namespace {
@@ -50,10 +46,7 @@ UiRect& place(Object& o, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
 
 class RenderListBuilderTest : public test::WorldFixture {
   protected:
-    RenderListBuilderTest() : builder(MC_CONTENT_DIR) {
-        registerDrawComponents();
-        registerViewComponents();
-    }
+    RenderListBuilderTest() : builder(world.models()) {}
 
     RenderList build() {
         RenderList list;
@@ -294,7 +287,7 @@ TEST_F(RenderListBuilderTest, LightEnvironmentLinesAndTexts) {
 }
 
 TEST_F(RenderListBuilderTest, SystemBuildsOnlyWithASink) {
-    auto& system = world.addSystem(std::make_unique<RenderSystem>());
+    RenderSystem& system = engine.render();
     world.createObject("Box").add<MeshRenderer>();
     run(1);
     EXPECT_EQ(system.builder(), nullptr);
@@ -310,8 +303,6 @@ TEST_F(RenderListBuilderTest, SystemBuildsOnlyWithASink) {
 }
 
 TEST_F(RenderListBuilderTest, LiveParticlesAreOneBatchPerSystem) {
-    registerPhysicsComponents();
-    world.addSystem(std::make_unique<PhysicsSystem>());
     Object& sparks = world.createObject("Sparks");
     sparks.setLocalPosition({0, 3, 0});
     sparks.setActive(false);  // set up first; it plays once it is enabled on an active object
@@ -351,8 +342,7 @@ TEST(MeshRendererFields, PrimitiveIsReadByName) {
 class ModelDrawTest : public test::WorldFixture {
   protected:
     ModelDrawTest()
-        : dir(std::filesystem::temp_directory_path() / ("mc-draw-" + std::to_string(::getpid()))) {
-        registerDrawComponents();
+        : dir(std::filesystem::temp_directory_path() / ("mc-draw-" + std::to_string(::getpid()))), models(dir.string()) {
         std::filesystem::create_directories(dir / "models");
         std::ofstream(dir / "models" / "blob.json") << R"({
   "parts": [
@@ -368,7 +358,7 @@ class ModelDrawTest : public test::WorldFixture {
     {"name": "flap", "length": 1, "loop": true, "tracks": {"Wings": {"position": [[0, [0, 5, 0]], [1, [0, 5, 0]]]}}}
   ]
 })";
-        builder = std::make_unique<RenderListBuilder>(dir.string());
+        builder = std::make_unique<RenderListBuilder>(models);
     }
     ~ModelDrawTest() override {
         std::error_code ec;
@@ -390,6 +380,7 @@ class ModelDrawTest : public test::WorldFixture {
     }
 
     std::filesystem::path dir;
+    ModelLibrary models;  // the folder's own models, read once
     std::unique_ptr<RenderListBuilder> builder;
 };
 

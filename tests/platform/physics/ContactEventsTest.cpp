@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestWorld.h"
 
 namespace mc {
@@ -270,6 +274,86 @@ TEST(ContactEventsTest, TwoWorldsKeepTheirContactsApart) {
     second.step(kStep);
     EXPECT_EQ(first.contactEvents().size(), 1u);
     EXPECT_TRUE(second.contactEvents().empty());
+}
+
+// Shells and bullets: a small body travelling much further than its size in one step crosses a
+// thin trigger between two steps. Wherever it starts, the trigger sees exactly one begin and then
+// one end, with the trigger as side a.
+struct FastCrossingCase {
+    const char* name;
+    float speed;      // world units per second along x
+    float thickness;  // of the trigger along x
+    bool boxShaped;   // a small box instead of a ball of radius 0.1
+    bool compound;    // the ball as one of two shapes of its body
+};
+
+void PrintTo(const FastCrossingCase& c, std::ostream* os) { *os << c.name; }
+
+class FastCrossingTest : public ::testing::TestWithParam<FastCrossingCase> {};
+
+TEST_P(FastCrossingTest, EveryStartSeesOneBeginThenOneEnd) {
+    const FastCrossingCase c = GetParam();
+    constexpr int kStarts = 20;
+    const float travel = c.speed * kStep;
+    for (int start = 0; start < kStarts; ++start) {
+        PhysicsWorld world;
+        world.createBody(triggerBox(glm::vec3(0.0f), glm::vec3(c.thickness / 2.0f, 2.0f, 2.0f), 7));
+        // Start offsets spread over one step's travel, so the trigger falls anywhere between steps.
+        const float x = -3.0f - travel * static_cast<float>(start) / kStarts;
+        BodySettings shell = floatingSphere(glm::vec3(x, 0.0f, 0.0f), 9);
+        shell.shapes = {c.boxShaped ? ShapeSettings::box(glm::vec3(0.08f)) : ShapeSettings::sphere(0.1f)};
+        if (c.compound) shell.shapes.push_back(ShapeSettings::sphere(0.1f, glm::vec3(0.0f, 0.0f, 1.5f)));
+        shell.linearVelocity = glm::vec3(c.speed, 0.0f, 0.0f);
+        const BodyId body = world.createBody(shell);
+        std::vector<ContactKind> seen;
+        for (int i = 0; i < 200 && world.position(body).x < 6.0f + travel; ++i) {
+            world.step(kStep);
+            for (const ContactEvent& e : world.contactEvents()) {
+                ASSERT_EQ(e.a.user, 7u);
+                ASSERT_EQ(e.b.user, 9u);
+                if (e.kind != ContactKind::TriggerStay) seen.push_back(e.kind);
+            }
+        }
+        world.step(kStep);
+        for (const ContactEvent& e : world.contactEvents())
+            if (e.kind != ContactKind::TriggerStay) seen.push_back(e.kind);
+        EXPECT_EQ(seen, (std::vector<ContactKind>{ContactKind::TriggerBegin, ContactKind::TriggerEnd}))
+            << "starting at x = " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, FastCrossingTest,
+    ::testing::Values(FastCrossingCase{"ShellThroughAThinGate", 200.0f, 0.2f, false, false},
+                      FastCrossingCase{"BulletThroughAWideGate", 100.0f, 1.0f, false, false},
+                      FastCrossingCase{"FastBoxThroughAThinGate", 300.0f, 0.05f, true, false},
+                      FastCrossingCase{"CompoundShell", 200.0f, 0.2f, false, true},
+                      FastCrossingCase{"JustFasterThanItsSize", 15.0f, 0.02f, false, false},
+                      FastCrossingCase{"SlowBall", 4.0f, 0.2f, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContactEventsTest, AFastBodyThatStopsInsideATriggerBeginsOnceAndStays) {
+    PhysicsWorld world;
+    world.createBody(staticBox(glm::vec3(2.0f, 0.0f, 0.0f), glm::vec3(0.1f, 3.0f, 3.0f), 5));  // a wall inside
+    world.createBody(triggerBox(glm::vec3(0.0f), glm::vec3(2.5f, 2.0f, 2.0f), 7));
+    BodySettings shell = floatingSphere(glm::vec3(-8.0f, 0.0f, 0.0f), 9);
+    shell.shapes = {ShapeSettings::sphere(0.1f)};
+    shell.continuousCollision = true;
+    shell.linearVelocity = glm::vec3(150.0f, 0.0f, 0.0f);
+    world.createBody(shell);
+    int begins = 0, ends = 0, stays = 0;
+    for (int i = 0; i < 40; ++i) {
+        world.step(kStep);
+        for (const ContactEvent& e : world.contactEvents()) {
+            if (e.a.user != 7u) continue;
+            begins += e.kind == ContactKind::TriggerBegin;
+            ends += e.kind == ContactKind::TriggerEnd;
+            stays += e.kind == ContactKind::TriggerStay;
+        }
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_GT(stays, 30);
 }
 
 }  // namespace

@@ -267,6 +267,24 @@ TEST_F(SceneContactsTest, OverlapSphereGivesCollidersOfMaskedLayersInCreationOrd
     EXPECT_TRUE(physics().overlapSphere(Vec3(0.0f), 1.0f, layerBit(5)).empty());
 }
 
+TEST_F(SceneContactsTest, AShellFasterThanItsSizeIsHeardByTheThinGateItCrosses) {
+    Object& gate = object("Gate");
+    gate.setLocalScale(Vec3(0.2f, 4.0f, 4.0f));
+    gate.add<BoxCollider>().isTrigger = true;
+    auto& gateLog = gate.add<test::ContactLog>();
+    Object& shell = object("Shell", Vec3(-3.3f, 0.0f, 0.0f));
+    shell.add<SphereCollider>().radius = 0.1f;
+    RigidBody& body = shell.add<RigidBody>();
+    body.useGravity = false;
+    auto& shellLog = shell.add<test::ContactLog>();
+    steps(1);
+    body.setVelocity(Vec3(200.0f, 0.0f, 0.0f));
+    steps(5);
+    EXPECT_GT(shell.position().x, 10.0f);
+    EXPECT_EQ(gateLog.lines, (std::vector<std::string>{"begin Shell", "end Shell"}));
+    EXPECT_EQ(shellLog.lines, (std::vector<std::string>{"begin Gate", "end Gate"}));
+}
+
 TEST_F(SceneContactsTest, ANewSceneStartsAFreshPhysicsWorld) {
     ASSERT_TRUE(world.scenes().loadList().ok());
     Object& box = object("Box");

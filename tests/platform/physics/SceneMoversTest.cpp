@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PhysicsSceneFixture.h"
 
 namespace mc {
@@ -114,6 +116,74 @@ TEST_F(SceneMoversTest, TheMoverIsNeverBlockedByItsOwnObjectsColliders) {
     sensor.center = Vec3(0.0f, 1.0f, 0.4f);
     driver.object().get<CharacterMover>()->move(Vec3(0.0f, 0.0f, 3.0f));
     EXPECT_FLOAT_EQ(driver.object().position().z, 3.0f);
+}
+
+// Colliders below the mover's object (a kick box, a weapon, a model part) never push it or
+// report it: 100 moves of no length leave it exactly where it stands.
+struct OwnPartCase {
+    const char* name;
+    int depth;       // 1: a child of the mover's object, 2: a grandchild
+    bool trigger;
+};
+
+void PrintTo(const OwnPartCase& c, std::ostream* os) { *os << c.name; }
+
+class SceneMoverOwnPartTest : public SceneMoversTest, public ::testing::WithParamInterface<OwnPartCase> {};
+
+TEST_P(SceneMoverOwnPartTest, ItsOwnPartsNeitherPushNorReport) {
+    const OwnPartCase c = GetParam();
+    MoverDriver& driver = walker(Vec3(2.0f, 0.0f, 1.0f), Vec3(0.0f), false);
+    Object* part = &driver.object();
+    for (int i = 0; i < c.depth; ++i) part = &world.createObject("Part" + std::to_string(i), part);
+    part->setLocalPosition(Vec3(0.0f, 1.0f, 0.3f));  // deep inside the capsule
+    auto& box = part->add<BoxCollider>();
+    box.isTrigger = c.trigger;
+    auto& log = part->add<test::ContactLog>();
+    auto& moverLog = driver.object().add<test::ContactLog>();
+    CharacterMover& mover = *driver.object().get<CharacterMover>();
+    for (int i = 0; i < 100; ++i) {
+        mover.move(Vec3(0.0f));
+        steps(1);
+    }
+    EXPECT_EQ(driver.object().position(), Vec3(2.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(moverLog.lines.empty());
+    // Walking carries its parts along unhindered.
+    mover.move(Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(driver.object().position().z, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SceneMoverOwnPartTest,
+                         ::testing::Values(OwnPartCase{"SolidChild", 1, false}, OwnPartCase{"SolidGrandchild", 2, false},
+                                           OwnPartCase{"TriggerChild", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneMoversTest, AWalkerThatFallsOffTheWorldIsBroughtBackToWhereItLastStood) {
+    Object& ledge = object("Ledge", Vec3(0.0f, -0.5f, 0.0f));
+    ledge.setLocalScale(Vec3(4.0f, 1.0f, 4.0f));  // top at y = 0, edges at ±2
+    ledge.add<BoxCollider>();
+    physics().setFallLimit(-6.0f);
+    Object& o = object("Walker");
+    o.add<CharacterMover>();
+    CharacterMotor& motor = o.add<CharacterMotor>();
+    motor.inputMove = Vec3(0.0f, 0.0f, 3.0f);
+    Vec3 lastStood = o.position();
+    bool fell = false;
+    for (int i = 0; i < 400; ++i) {
+        steps(1);
+        if (o.position().y < -3.0f) fell = true;
+        if (fell && o.position().y > -1.0f) break;
+        if (motor.isGrounded()) lastStood = o.position();
+    }
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(o.position(), lastStood);
+    EXPECT_GT(lastStood.z, 1.5f);  // at the edge it walked off
+    EXPECT_EQ(motor.verticalSpeed(), 0.0f) << "the fall is forgotten";
+    // It stands there again: stopped, it stays.
+    motor.inputMove = Vec3(0.0f);
+    steps(20);
+    EXPECT_NEAR(o.position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(o.position().z, lastStood.z, 1e-4f);
 }
 
 TEST_F(SceneMoversTest, TheMotorWalksWithGravityAndJumps) {

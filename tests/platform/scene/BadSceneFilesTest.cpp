@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/FieldProbe.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/engine/Engine.h"
 
 namespace mc::test {
 namespace {
@@ -47,7 +47,8 @@ protected:
 
     /// Loads scene `name` at once in a fresh world; the error it gives.
     DataError failure(const std::string& name) {
-        World world(WorldSettings{dir_.string()});
+        Engine engine(EngineSettings{dir_.string()});
+        World& world = engine.world();
         world.scenes().setList({name});
         const auto r = world.scenes().loadNow(0);
         EXPECT_FALSE(r.ok()) << name;
@@ -75,7 +76,8 @@ TEST_F(BadSceneFilesTest, ChildrenNestedBeyondTheReaderAreRefusedWithoutACrash) 
 
     // Within the reader's limit a scene loads, deep as it is.
     scene("fine", nestedChildren(120));
-    World world(WorldSettings{dir_.string()});
+    Engine engine(EngineSettings{dir_.string()});
+    World& world = engine.world();
     world.scenes().setList({"fine"});
     const auto r = world.scenes().loadNow(0);
     ASSERT_TRUE(r.ok()) << r.error().describe();
@@ -159,7 +161,8 @@ TEST_F(BadSceneFilesTest, NumbersOutOfRangeAreErrorsOfTheirField) {
 TEST_F(BadSceneFilesTest, AListEntryOrANameThatLeavesTheScenesFolderIsRefused) {
     write("outside.json", R"({"objects": [{"name": "Outside"}]})");
     write("scenes/scenes.json", R"({"scenes": ["menu", "../outside"]})");
-    World world(WorldSettings{dir_.string()});
+    Engine engine(EngineSettings{dir_.string()});
+    World& world = engine.world();
     const auto listed = world.scenes().loadList();
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.error().file, path("scenes/scenes.json"));

@@ -1,4 +1,4 @@
-#include "platform/scene/StagedScene.h"
+#include "platform/core/StagedScene.h"
 
 #include <map>
 
@@ -8,7 +8,7 @@ namespace mc {
 
 namespace {
 
-Object* copyTree(const Object& src, Object* parent, World& world, StagedScene& out,
+Object* copyTree(const Object& src, Object* parent, Stage& world, StagedScene& out,
                  std::map<const Object*, Object*>& map) {
     auto o = std::make_unique<Object>(world, src.name());
     Object* copy = o.get();
@@ -41,7 +41,7 @@ void copyFields(const Object& src, std::map<const Object*, Object*>& map, const 
 
 }  // namespace
 
-StagedScene StagedScene::copyOf(const Object& source, World& world) {
+StagedScene StagedScene::copyOf(const Object& source, Stage& world) {
     StagedScene out;
     std::map<const Object*, Object*> map;
     Object* root = copyTree(source, nullptr, world, out, map);

@@ -8,7 +8,7 @@
 
 namespace mc {
 
-class World;
+class Stage;
 
 /// Objects not yet in the world, parents before children.
 struct StagedScene {
@@ -17,7 +17,7 @@ struct StagedScene {
 
     /// A deep copy of `source` and its children with components and field values; references to
     /// objects inside `source` point to their copies.
-    static StagedScene copyOf(const Object& source, World& world);
+    static StagedScene copyOf(const Object& source, Stage& stage);
     /// The root at `path` ("a/b/c"), or null.
     Object* findPath(std::string_view path) const;
 };

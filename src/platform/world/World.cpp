@@ -1,17 +1,13 @@
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 
-#include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
-#include "platform/model/ModelLibrary.h"
-#include "platform/physics/RegisterPhysics.h"
+#include "platform/core/StagedScene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/StagedScene.h"
-#include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
 
 namespace mc {
@@ -21,38 +17,43 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-World::World(WorldSettings s) : contentDir_(s.contentDir.empty() ? MC_DEFAULT_CONTENT_DIR : s.contentDir),
-                                random_(s.seed) {
-    trace_.clock_ = &clock_;
-    trace_.inFrame_ = [this] { return inFrame_; };
-    clock_.onScaleChanged = [this](float scale) { trace_.emit("clock_scale", {{"scale", scale}}); };
-    input_.setScreenSize(s.screenWidth, s.screenHeight);
-    if (!s.store) ownStore_ = std::make_unique<Store>(Store::inMemory());
-    store_ = s.store ? s.store : ownStore_.get();
-    if (!s.host) ownHost_ = std::make_unique<RecordingHost>();
-    host_ = s.host ? s.host : ownHost_.get();
-    if (!s.ads) ownAds_ = std::make_unique<LocalAds>();
-    ads_ = s.ads ? s.ads : ownAds_.get();
-    if (!s.analytics) ownAnalytics_ = std::make_unique<LocalAnalytics>();
-    analytics_ = s.analytics ? s.analytics : ownAnalytics_.get();
-    if (auto loaded = Settings::load(std::filesystem::path(contentDir_) / "settings.json"))
-        settings_ = loaded.value();
-    else
-        std::fprintf(stderr, "morphcity: %s\n", loaded.error().describe().c_str());
-    store_->setWriteObserver([this](const std::string& key, const nlohmann::json& value) {
-        trace_.emit("store_written", {{"key", key}, {"value", value}});
-    });
-    scenes_ = std::make_unique<SceneManager>(*this);
-    audio_ = std::make_unique<Audio>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
-    models_ = std::make_unique<ModelLibrary>(contentDir_);
-    installPhysics(*this);
-    addSystem(std::make_unique<AnimationSystem>());
+World::World(WorldParts p)
+    : Stage(std::move(p.contentDir)),
+      settings_(std::move(p.settings)),
+      random_(p.seed),
+      store_(p.store),
+      host_(p.host),
+      ads_(p.ads),
+      analytics_(p.analytics),
+      models_(p.models) {
+    assert(store_ && host_ && ads_ && analytics_ && models_ && "the engine assembly hands every service in");
 }
 
 World::~World() {
     destroyAllObjects();
     systems_.clear();
+}
+
+// The world is the one implementation of a stage.
+World& Object::world() const { return static_cast<World&>(*stage_); }
+World& Component::world() const { return object().world(); }
+
+SceneManager& World::scenes() {
+    if (!scenes_) scenes_ = system<SceneManager>();
+    assert(scenes_ && "the world runs without a scene manager");
+    return *scenes_;
+}
+
+Audio& World::audio() {
+    if (!audio_) audio_ = system<Audio>();
+    assert(audio_ && "the world runs without audio");
+    return *audio_;
+}
+
+UiSystem& World::ui() {
+    if (!ui_) ui_ = system<UiSystem>();
+    assert(ui_ && "the world runs without a user interface");
+    return *ui_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,8 +69,7 @@ void World::frame(float realSeconds) {
     clock_.time_ += clock_.deltaTime_;
     clock_.accumulator_ += clock_.deltaTime_;
 
-    // Input: pointer presses and releases reach the on-screen elements and buttons.
-    ui_->processInput();
+    for (auto& sys : systems_) sys->input(*this);
     runPendingStarts();
 
     while (clock_.accumulator_ + kTimeEpsilon >= Clock::kFixedStep) {
@@ -84,7 +84,6 @@ void World::frame(float realSeconds) {
     runRepeating();
     runDelayedDestroys();
     for (auto& s : systems_) s->animate(*this, clock_.deltaTime());
-    audio_->update();
     forEachBehaviour([](Behaviour& b) { b.onLateUpdate(); });
     for (auto& s : systems_) s->render(*this);
     endOfFrame();
@@ -106,16 +105,6 @@ void World::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
         Behaviour* b = behaviours_[i];
         if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
         guarded([&] { fn(*b); }, b->typeName());
-    }
-}
-
-void World::guarded(const std::function<void()>& fn, std::string_view what) {
-    try {
-        fn();
-    } catch (const MissingReference&) {
-        // A missing reference ends the call quietly; the next frame runs normally.
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(), e.what());
     }
 }
 
@@ -148,6 +137,7 @@ void World::startSequence(Behaviour& b, std::string name, Task task) {
     auto seq = std::make_unique<Sequence>(Sequence{&b, std::move(name), task.release()});
     Sequence& s = *seq;
     sequences_.push_back(std::move(seq));
+    ++b.sequenceCount_;
     resume(s);
 }
 
@@ -156,8 +146,7 @@ void World::resume(Sequence& s) {
     s.handle.resume();
     s.running = false;
     if (s.handle.done() || s.stop) {
-        s.handle.destroy();
-        s.handle = {};
+        endSequence(s);
         return;
     }
     WaitState& w = s.handle.promise().wait;
@@ -165,11 +154,17 @@ void World::resume(Sequence& s) {
     if (w.kind == WaitState::Kind::Seconds) w.until = clock_.time() + w.seconds;
 }
 
+void World::endSequence(Sequence& s) {
+    s.handle.destroy();
+    s.handle = {};
+    --s.owner->sequenceCount_;
+}
+
 void World::runSequences() {
     const std::size_t n = sequences_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Sequence& s = *sequences_[i];
-        if (!s.handle) continue;
+        if (!s.handle || s.owner->removed_) continue;
         const WaitState& w = s.handle.promise().wait;
         if (w.frame >= clock_.frameCount()) continue;
         if (w.kind == WaitState::Kind::Seconds && clock_.time() + kTimeEpsilon < w.until) continue;
@@ -180,24 +175,20 @@ void World::runSequences() {
 }
 
 void World::stopSequences(Behaviour& b, std::string_view name) {
+    if (b.sequenceCount_ == 0) return;
     for (auto& s : sequences_) {
         if (!s->handle || s->owner != &b || s->name != name) continue;
         s->stop = true;
-        if (!s->running) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (!s->running) endSequence(*s);
     }
 }
 
 void World::stopAllSequences(Behaviour& b) {
+    if (b.sequenceCount_ == 0) return;
     for (auto& s : sequences_) {
         if (!s->handle || s->owner != &b) continue;
         s->stop = true;
-        if (!s->running) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (!s->running) endSequence(*s);
     }
 }
 
@@ -222,7 +213,7 @@ void World::cancelRepeating(Behaviour& b, std::string_view method) {
 
 bool World::isRepeating(const Behaviour& b, std::string_view method) const {
     return std::any_of(repeating_.begin(), repeating_.end(),
-                       [&](const Repeating& r) { return !r.cancelled && r.owner == &b && r.method == method; });
+                       [&](const Repeating& r) { return !r.cancelled && !r.owner->removed_ && r.owner == &b && r.method == method; });
 }
 
 void World::runRepeating() {
@@ -230,7 +221,7 @@ void World::runRepeating() {
     for (std::size_t i = 0; i < n; ++i) {
         // Calls may add streams (and so move the vector); index afresh each time.
         int guard = 0;
-        while (!repeating_[i].cancelled && clock_.time() + kTimeEpsilon >= repeating_[i].next && guard++ < 1000) {
+        while (!repeating_[i].cancelled && !repeating_[i].owner->removed_ && clock_.time() + kTimeEpsilon >= repeating_[i].next && guard++ < 1000) {
             Behaviour* owner = repeating_[i].owner;
             const std::string method = repeating_[i].method;
             if (repeating_[i].period <= 0.0f)
@@ -242,24 +233,6 @@ void World::runRepeating() {
     }
     repeating_.erase(std::remove_if(repeating_.begin(), repeating_.end(), [](const Repeating& r) { return r.cancelled; }),
                      repeating_.end());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Calls by name
-
-bool World::call(Component& component, std::string_view method, const CallArg& arg) {
-    const MethodInfo* m = component.typeInfo().method(method);
-    if (!m) return false;
-    guarded([&] { m->call(component, arg); }, component.typeName() + "." + std::string(method));
-    return true;
-}
-
-void World::call(const Call& binding) {
-    Object* target = binding.target.get();
-    if (!target) return;
-    Component* c = target->getByName(binding.component);
-    if (!c) return;
-    call(*c, binding.method, binding.arg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,10 +381,17 @@ void World::runDelayedDestroys() {
 }
 
 void World::removeObject(Object& o) {
+    if (!o.live_) return;
     // From here on its behaviours can start no sequence or repeating call that would outlive them.
     o.destroyPending_ = true;
-    // Children first leave with their parent.
-    while (!o.children_.empty()) removeObject(*o.children_.back());
+    // Children first leave with their parent, last first, so that each leaves from the back.
+    while (!o.children_.empty()) {
+        Object* c = o.children_.back();
+        if (c->live_)
+            removeObject(*c);  // leaves from the back
+        else
+            o.children_.pop_back();  // removed earlier in this pass
+    }
     if (o.activeInHierarchy_) {
         for (auto& c : o.components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopAllSequences(*b);
@@ -419,27 +399,28 @@ void World::removeObject(Object& o) {
         }
     }
     for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            stopAllSequences(*b);
-            for (auto& r : repeating_)
-                if (r.owner == b) r.cancelled = true;
-            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-            std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
+        // The sweep drops its sequences, repeating calls and queue entries.
+        c->removed_ = true;
         if (c->created_) guarded([&] { c->onDestroy(); }, c->typeName());
         c->life_.reset();
     }
-    if (o.parent_) {
-        auto& sib = o.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+    // Leaving from the back costs nothing; from elsewhere the list is compacted once by the sweep.
+    if (Object* parent = o.parent_) {
+        if (parent->children_.back() == &o) {
+            parent->children_.pop_back();
+        } else if (!parent->childrenDirty_) {
+            parent->childrenDirty_ = true;
+            dirtyParents_.push_back(parent);
+        }
+    } else if (!roots_.empty() && roots_.back() == &o) {
+        roots_.pop_back();
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+        rootsDirty_ = true;
     }
     o.parent_ = nullptr;
     o.life_.reset();
     o.live_ = false;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) it->reset();
+    removedAny_ = true;
 }
 
 void World::endOfFrame() {
@@ -449,29 +430,51 @@ void World::endOfFrame() {
         if (Object* o = destroyQueue_[i].get()) removeObject(*o);
     }
     destroyQueue_.clear();
-    compact();
-    scenes_->endOfFrame();
+    sweep();
+    for (auto& s : systems_) s->endOfFrame(*this);
 }
 
-void World::compact() {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->handle; }),
-                     sequences_.end());
+void World::sweep() {
+    if (removedAny_) {
+        const auto removed = [](const Behaviour* b) { return !b || b->removed_; };
+        for (auto& s : sequences_)
+            if (s->handle && s->owner->removed_) endSequence(*s);
+        std::erase_if(repeating_, [&](const Repeating& r) { return removed(r.owner); });
+        std::erase_if(behaviours_, removed);
+        std::erase_if(startQueue_, removed);
+        for (Object* parent : dirtyParents_) {
+            // A parent removed later in the pass emptied its own list already.
+            std::erase_if(parent->children_, [](const Object* c) { return !c->live_; });
+            parent->childrenDirty_ = false;
+        }
+        dirtyParents_.clear();
+        if (rootsDirty_) std::erase_if(roots_, [](const Object* r) { return !r->live_; });
+        rootsDirty_ = false;
+        // Frees the removed objects, now that nothing lists them.
+        std::erase_if(objects_, [](const auto& o) { return !o->live_; });
+        removedAny_ = false;
+    }
+    std::erase_if(sequences_, [](const auto& s) { return !s->handle; });
 }
 
 void World::destroyAllObjects() {
     while (!roots_.empty()) removeObject(*roots_.back());
-    compact();
+    sweep();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     repeating_.clear();
 }
 
+void World::rootChanged(Object& o, bool isRoot) {
+    if (isRoot)
+        roots_.push_back(&o);
+    else
+        std::erase(roots_, &o);
+}
+
 void World::replaceScene(StagedScene staged, int buildIndex, const std::string& name) {
     destroyAllObjects();
     for (auto& s : systems_) s->sceneChanging(*this);
-    ui_->sceneChanging();
     clock_.sceneLoadTime_ = clock_.time_;
     trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
     adopt(std::move(staged.objects), staged.roots);
@@ -495,7 +498,7 @@ Object* World::findObject(std::string_view nameOrPath) const {
         return o && o->activeInHierarchy() ? o : nullptr;
     }
     for (const auto& o : objects_)
-        if (o && o->activeInHierarchy() && o->name() == nameOrPath) return o.get();
+        if (o->live_ && o->activeInHierarchy() && o->name() == nameOrPath) return o.get();
     return nullptr;
 }
 
@@ -503,7 +506,7 @@ std::vector<Object*> World::allObjects() const {
     std::vector<Object*> out;
     out.reserve(objects_.size());
     for (const auto& o : objects_)
-        if (o) out.push_back(o.get());
+        if (o->live_) out.push_back(o.get());
     return out;
 }
 
@@ -544,7 +547,7 @@ void World::adsShowRewardedVideo(int placement) {
 
 void World::deliverReward() {
     trace_.emit("ads_reward");
-    ui_->deliverReward();
+    ui().deliverReward();
 }
 
 void World::analyticsInitialise() {

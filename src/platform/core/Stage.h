@@ -1,0 +1,117 @@
+#pragma once
+// The running scene as its objects, components and the engine's systems see it. The world
+// implements it; code below the world reaches the world only through it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/System.h"
+#include "platform/core/Task.h"
+#include "platform/core/Trace.h"
+
+namespace mc {
+
+class Behaviour;
+class Input;
+struct StagedScene;
+
+/// The objects of the running scene, the game clock, the trace, the calls by name and the
+/// systems. Not copyable; owned by whoever builds the world.
+class Stage {
+public:
+    virtual ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // The frame
+    /// The game clock of the running scene.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    /// The trace every visible change is written to.
+    Trace& trace() { return trace_; }
+    /// The content folder (scenes, models, sounds, settings).
+    const std::string& contentDir() const { return contentDir_; }
+    /// True while a frame runs.
+    bool inFrame() const { return inFrame_; }
+    /// What the player does this frame (filled by the driver before each frame).
+    virtual Input& input() = 0;
+    /// One line of the game's own log.
+    virtual void log(const std::string& line) = 0;
+
+    // Objects
+    /// Every live object in creation order (parents before children within a scene).
+    virtual std::vector<Object*> allObjects() const = 0;
+    /// Every component of type `T` on live objects, active or not, in creation order.
+    template <class T>
+    std::vector<T*> findAll() const {
+        std::vector<T*> out;
+        for (auto* o : allObjects())
+            for (auto* c : o->getAll<T>()) out.push_back(c);
+        return out;
+    }
+    /// Takes a staged scene's objects in as the running scene, after removing the old one.
+    virtual void replaceScene(StagedScene staged, int buildIndex, const std::string& name) = 0;
+
+    // Calls by name
+    /// Calls `method` on `component` with `arg`; a missing reference inside ends it quietly.
+    /// Returns false when the class has no such method.
+    bool call(Component& component, std::string_view method, const CallArg& arg = {});
+    /// Runs one scene binding (button, event).
+    void call(const Call& binding);
+    /// Runs `fn`, ending it quietly on a missing reference and reporting any other error.
+    void guarded(const std::function<void()>& fn, std::string_view what);
+
+    // Systems
+    /// Adds a system (owned by the stage); systems run in the order added.
+    template <class T>
+    T& addSystem(std::unique_ptr<T> s) {
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    /// The first system of type `T`, or null.
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // What objects, components and behaviours tell the world (behaviours use their own shorthands).
+    /// The next creation number for an object.
+    unsigned long long nextObjectId() { return ++lastObjectId_; }
+    /// `o`'s own active flag changed; its subtree hears enable or disable.
+    virtual void objectActiveChanged(Object& o, bool wasActiveInHierarchy) = 0;
+    /// `o` became a root (`isRoot`) or stopped being one.
+    virtual void rootChanged(Object& o, bool isRoot) = 0;
+    /// `c` was added to `o`; on a live active object it is created at once.
+    virtual void componentAdded(Object& o, Component& c) = 0;
+    /// `c`'s own switch changed.
+    virtual void componentEnabledChanged(Component& c) = 0;
+    /// Timed sequences and repeating calls of `b` (see `Behaviour`).
+    virtual void startSequence(Behaviour& b, std::string name, Task task) = 0;
+    virtual void stopSequences(Behaviour& b, std::string_view name) = 0;
+    virtual void stopAllSequences(Behaviour& b) = 0;
+    virtual void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) = 0;
+    virtual void cancelRepeating(Behaviour& b, std::string_view method) = 0;
+    virtual bool isRepeating(const Behaviour& b, std::string_view method) const = 0;
+
+protected:
+    explicit Stage(std::string contentDir);
+
+    Clock clock_;
+    Trace trace_;
+    std::string contentDir_;
+    std::vector<std::unique_ptr<System>> systems_;
+    bool inFrame_ = false;
+
+private:
+    unsigned long long lastObjectId_ = 0;
+};
+
+}  // namespace mc

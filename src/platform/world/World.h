@@ -1,0 +1,183 @@
+#pragma once
+// The world: the running scene's objects and the frame loop over the behaviours and systems.
+// The engine assembly (platform/engine) builds it with its systems and services.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Stage.h"
+#include "platform/core/System.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/services/Random.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+
+namespace mc {
+
+class Behaviour;
+class SceneManager;
+class Store;
+class Audio;
+class UiSystem;
+class ModelLibrary;
+struct StagedScene;
+
+/// What a world is built from. Every pointer is borrowed, must be set and must outlive the world.
+struct WorldParts {
+    std::string contentDir;               ///< the content folder (scenes, models, sounds, settings)
+    Settings settings;                    ///< the game's addresses
+    unsigned seed = 1;                    ///< random seed
+    Store* store = nullptr;               ///< the persistent store
+    AppHost* host = nullptr;              ///< the device
+    AdsService* ads = nullptr;            ///< the advertising service
+    AnalyticsService* analytics = nullptr;  ///< the analytics service
+    ModelLibrary* models = nullptr;       ///< the one model cache
+};
+
+/// The engine instance behaviours see. One thread; not copyable.
+class World final : public Stage {
+public:
+    explicit World(WorldParts parts);
+    ~World() override;
+
+    // Frames
+    /// Runs one frame of `realSeconds` of real time: input, fixed steps, frame updates, timed
+    /// sequences and repeating calls, animation and sounds, after-frame updates, rendering,
+    /// end-of-frame removals and scene swaps. Negative or not-a-number times count as 0; long
+    /// stalls count as `Clock::kMaxFrameTime`, the one cap on a frame's time.
+    void frame(float realSeconds);
+
+    // Objects
+    /// A new, active, empty object under `parent` (null: a root); owned by the world.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    /// A deep copy of `source` with its components and field values, placed at a world pose;
+    /// references inside the source point inside the copy.
+    Object& instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent = nullptr);
+    /// A deep copy of `source` under `parent` keeping its local pose.
+    Object& instantiate(const Object& source, Object* parent = nullptr);
+    /// Removes `object` (and its children) at the end of the frame, or `delay` seconds of game
+    /// clock later.
+    void destroy(Object& object, float delay = 0.0f);
+    /// The first active object called `name` (or at root path `a/b`), or null.
+    Object* findObject(std::string_view nameOrPath) const;
+    /// The object at root path `a/b/c`, active or not, or null.
+    Object* findPath(std::string_view path) const;
+    /// The root objects in order.
+    const std::vector<Object*>& roots() const { return roots_; }
+    std::vector<Object*> allObjects() const override;
+
+    // Services
+    Input& input() override { return input_; }
+    Random& random() { return random_; }
+    Store& store() { return *store_; }
+    SceneManager& scenes();
+    Audio& audio();
+    UiSystem& ui();
+    /// The models of the content folder, each read once.
+    ModelLibrary& models() { return *models_; }
+    const Settings& settings() const { return settings_; }
+    /// Opens one of the game's addresses in the system browser.
+    void openAddress(Address a);
+    /// Asks the application to quit after this frame.
+    void quit();
+    /// True once `quit` was called.
+    bool quitRequested() const { return quitRequested_; }
+    /// Keeps the screen awake while `on`.
+    void setKeepScreenOn(bool on);
+    /// The advertising service (calls are traced).
+    void adsInitialise(bool consent);
+    void adsShowRewardedVideo(int placement);
+    /// The advertising service reports a rewarded video watched to the end.
+    void deliverReward();
+    /// The analytics service.
+    void analyticsInitialise();
+    void log(const std::string& line) override;
+    /// Where game log lines go besides the trace (the window prints them).
+    std::function<void(const std::string&)> logSink;
+
+    // What objects, behaviours and the scene manager tell the world.
+    void replaceScene(StagedScene staged, int buildIndex, const std::string& name) override;
+    void objectActiveChanged(Object& o, bool wasActiveInHierarchy) override;
+    void rootChanged(Object& o, bool isRoot) override;
+    void componentAdded(Object& o, Component& c) override;
+    void componentEnabledChanged(Component& c) override;
+    void startSequence(Behaviour& b, std::string name, Task task) override;
+    void stopSequences(Behaviour& b, std::string_view name) override;
+    void stopAllSequences(Behaviour& b) override;
+    void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) override;
+    void cancelRepeating(Behaviour& b, std::string_view method) override;
+    bool isRepeating(const Behaviour& b, std::string_view method) const override;
+
+private:
+    struct Sequence {
+        Behaviour* owner;
+        std::string name;
+        Task::Handle handle;
+        bool stop = false;
+        bool running = false;
+    };
+    struct Repeating {
+        Behaviour* owner;
+        std::string method;
+        double next;
+        float period;  // 0: once
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double at;
+    };
+
+    void adopt(std::vector<std::unique_ptr<Object>> objects, const std::vector<Object*>& roots);
+    void createTree(Object& o);
+    void runComponentCreate(Component& c);
+    void runEnable(Component& c);
+    void runDisable(Component& c);
+    void queueStart(Behaviour& b);
+    void runPendingStarts();
+    void fixedStep();
+    void runSequences();
+    void runRepeating();
+    void runDelayedDestroys();
+    void resume(Sequence& s);
+    void endSequence(Sequence& s);
+    void endOfFrame();
+    void removeObject(Object& o);
+    void sweep();
+    void destroyAllObjects();
+    void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
+
+    Settings settings_;
+    Input input_;
+    Random random_;
+    Store* store_;
+    AppHost* host_;
+    AdsService* ads_;
+    AnalyticsService* analytics_;
+    ModelLibrary* models_;
+    SceneManager* scenes_ = nullptr;  // systems, found on first use
+    Audio* audio_ = nullptr;
+    UiSystem* ui_ = nullptr;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<std::unique_ptr<Sequence>> sequences_;
+    std::vector<Repeating> repeating_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
+    std::vector<Object*> dirtyParents_;      // parents whose removed children leave at the sweep
+    bool removedAny_ = false;                // the sweep has work
+    bool rootsDirty_ = false;                // removed roots leave at the sweep
+    bool quitRequested_ = false;
+};
+
+}  // namespace mc

@@ -1,0 +1,3 @@
+#pragma once
+// The world may use core.
+#include "platform/core/Object.h"
