@@ -7,6 +7,9 @@
 #include "game/actors/EnemyPuch.h"
 #include "game/actors/EnemyShoot.h"
 #include "game/actors/EnmyLife.h"
+#include "game/control/PlayerJoyStickMouse1.h"
+#include "game/control/PlayerJoyStickMousefly.h"
+#include "game/control/RobotContro.h"
 #include "game/control/joystick.h"
 #include "game/control/joystickmouse.h"
 #include "game/director/Genral.h"
@@ -105,6 +108,9 @@ void resetSharedStatics() {
     joystick::isJoyStickTouched = false;
     joystick::BlurEffectON = false;
     joystickmouse::a = 0;
+    PlayerJoyStickMouse1::isJoyStickTouched = false;
+    PlayerJoyStickMousefly::isJoyStickTouched = false;
+    RobotContro::PuchON = false;
     GrableScript::THORRROWW = false;
     LookAtt::changer = 0;
     MainMenu::counter = 0;

@@ -58,7 +58,7 @@ private:
     std::filesystem::path path_;
 };
 
-/// A content folder written by a test: the game's settings and level piece, plus the scene list
+/// A content folder written by a test: the game's settings and pieces, plus the scene list
 /// and scene files the test gives.
 class ContentFolder {
 public:
@@ -69,7 +69,9 @@ public:
         const fs::path game = gameContentDir();
         fs::create_directories(dir_ / "scenes" / "pieces");
         fs::copy_file(game / "settings.json", dir_ / "settings.json");
-        fs::copy_file(game / "scenes" / "pieces" / "level.json", dir_ / "scenes" / "pieces" / "level.json");
+        // Every piece: the level piece places pieces of its own.
+        for (const auto& piece : fs::directory_iterator(game / "scenes" / "pieces"))
+            fs::copy_file(piece.path(), dir_ / "scenes" / "pieces" / piece.path().filename());
         write("scenes/scenes.json", nlohmann::json{{"scenes", scenes}});
         for (const auto& name : scenes) {
             auto it = files.find(name);

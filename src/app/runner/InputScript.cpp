@@ -17,8 +17,15 @@ namespace mc::app {
 
 namespace {
 
-const std::set<std::string> kActions{"call", "button", "down",  "up",     "touches", "mouse",
-                                     "key_down", "key_up", "axis", "reward", "set",     "quit"};
+const std::set<std::string> kActions{"call",   "button", "down",  "up",  "touches", "mouse",   "key_down",
+                                     "key_up", "axis",   "reward", "set", "quit",    "platform"};
+
+/// The platforms an input file may play as.
+RuntimePlatform platformNamed(const std::string& name) {
+    if (name == "android") return RuntimePlatform::Android;
+    if (name == "iphone") return RuntimePlatform::IPhone;
+    return RuntimePlatform::Other;
+}
 
 std::optional<std::string> checkTouch(const nlohmann::json& t) {
     if (!t.is_object()) return "each touch must be an object {id, phase, x, y}";
@@ -67,6 +74,9 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
         }
     } else if (key == "reward" || key == "quit") {
         if (!v.is_boolean()) return "\"" + key + "\" takes true";
+    } else if (key == "platform") {
+        static const std::set<std::string> names{"android", "iphone", "other"};
+        if (!v.is_string() || !names.count(v.get<std::string>())) return "\"platform\" is one of android, iphone, other";
     } else if (key == "set") {
         if (!v.is_object() || v.empty()) return "\"set\" takes {\"Class.value\": value}";
         const nlohmann::json shared = game::sharedStatics();
@@ -203,6 +213,8 @@ void InputScript::apply(long long frame, World& world) {
             }
         } else if (j.contains("quit")) {
             if (j["quit"].get<bool>()) world.quit();
+        } else if (j.contains("platform")) {
+            in.setPlatform(platformNamed(j["platform"].get<std::string>()));
         }
     }
     in.setTouches(touches_);

@@ -1,5 +1,6 @@
 #include "game/control/joystick.h"
 
+#include "game/control/StickVariant.h"
 #include "game/control/joystickmouse.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/state/Vocabulary.h"
@@ -46,13 +47,10 @@ void joystick::onFixedUpdate() {
     const auto& touches = input().touches();
     // Capture: the first touch in list order that lies on the knob.
     if (!touches.empty() && !isJoyStickTouched) {
-        const ScreenElement* knob = object().get<ScreenElement>();
-        for (std::size_t i = 0; i < touches.size() && knob; ++i) {
-            if (knob->contains(touches[i].position, input().screenWidth(), input().screenHeight())) {
-                isJoyStickTouched = true;
-                touchToWatch = static_cast<int>(i);
-                break;
-            }
+        const int on = StickVariant::touchOnKnob(input(), object().get<ScreenElement>());
+        if (on >= 0) {
+            isJoyStickTouched = true;
+            touchToWatch = on;
         }
     } else if (touches.empty() && isJoyStickTouched) {
         // Released only when every finger has left the screen.
@@ -66,12 +64,31 @@ void joystick::onFixedUpdate() {
             return;
         }
         if (touches.front().position.x < static_cast<float>(input().screenWidth())) {
+            keyDrag_.reset();
             need(joyTrans).setLocalPosition(moveJoyStick());
             moveHorseWithRotation();
         } else {
             release(false);
         }
+        return;
     }
+    steerByKeys();
+}
+
+void joystick::steerByKeys() {
+    if (isJoyStickTouched) return;
+    // The keys and the gamepad stick drag the knob while no finger holds it.
+    const std::optional<Vec2> keys = StickVariant::keyPointer(input(), joystickOrigionalpos, maxJoyDelta);
+    if (!keys) {
+        if (keyDrag_) {
+            keyDrag_.reset();
+            release(true);
+        }
+        return;
+    }
+    keyDrag_ = keys;
+    need(joyTrans).setLocalPosition(moveJoyStick());
+    moveHorseWithRotation();
 }
 
 void joystick::release(bool forgetTouch) {
@@ -101,9 +118,8 @@ void joystick::onUpdate() {
 // Knob, turning and motion
 
 Vec3 joystick::moveJoyStick() {
-    const Touch& t = input().touches()[static_cast<std::size_t>(touchToWatch)];
-    const Vec2 p{t.position.x / static_cast<float>(input().screenWidth()),
-                 t.position.y / static_cast<float>(input().screenHeight())};
+    const Vec2 at = keyDrag_ ? *keyDrag_ : input().touches()[static_cast<std::size_t>(touchToWatch)].position;
+    const Vec2 p{at.x / static_cast<float>(input().screenWidth()), at.y / static_cast<float>(input().screenHeight())};
     Vec3 v{p.x - joystickOrigionalpos.x, p.y - joystickOrigionalpos.y, 0.0f};
     if (glm::length(v) > maxJoyDelta) v = glm::normalize(v) * maxJoyDelta;
     Vec3 knob = v + joystickOrigionalpos;

@@ -2,6 +2,7 @@
 // The lion's on-screen touch joystick: captures one touch on its knob, moves the knob within a
 // radius of its resting place, and turns the knob's deflection into turning, walking through the
 // body's character mover, the body clips, the running sounds and the wings.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
 private:
     void release(bool forgetTouch);
+    void steerByKeys();
     void jumpCentre(Vec3 centre);
 
     int touchToWatch = -1;
@@ -68,6 +70,7 @@ private:
     float distanceSpeed = 0.0f;
     Ref<CharacterMover> controller;
     Ref<CharacterMover> controller1;
+    std::optional<Vec2> keyDrag_;  ///< where the keys or gamepad stick drag the knob, pixels
 };
 
 }  // namespace mc::game

@@ -64,6 +64,8 @@ inline constexpr std::string_view walk = "walk";
 inline constexpr std::string_view run = "run";
 inline constexpr std::string_view Jump = "Jump";
 inline constexpr std::string_view wingswalk = "wingswalk";
+/// The flying body's clip of the climb and descend buttons.
+inline constexpr std::string_view fly = "fly";
 // Robot form.
 inline constexpr std::string_view stunt = "stunt";
 inline constexpr std::string_view jumpup = "jumpup";

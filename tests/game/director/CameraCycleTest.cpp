@@ -101,8 +101,8 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Shooter"));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotBody/Gun"));
     EXPECT_FALSE(active(level::Gun2));
-    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystickShooting"));
-    EXPECT_FALSE(active("Level/Controls/RobotControls/RobotJoystick"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotSticks/RobotJoystickShooting"));
+    EXPECT_FALSE(active("Level/Controls/RobotControls/RobotSticks/RobotJoystick"));
     EXPECT_FALSE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/ShootingControls"));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(active("Level/Sounds/Sound" + std::to_string(i)));
@@ -117,7 +117,7 @@ TEST_F(CameraCycleTest, TheShootingModeSwapsTheRobotsControlsAndHidesTheMinimapB
     click("Level/Controls/RobotControls/RobotCanvas/ShootingControls/ShootOff");
     EXPECT_TRUE(active("Level/Controls/RobotControls/RobotCanvas/NormalControls"));
     EXPECT_TRUE(active(level::Gun2));
-    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotJoystick"));
+    EXPECT_TRUE(active("Level/Controls/RobotControls/RobotSticks/RobotJoystick"));
 
     // Once acknowledged, the instructions stay away, in later levels too.
     click("Level/Controls/RobotControls/RobotCanvas/NormalControls/ShootOn");
