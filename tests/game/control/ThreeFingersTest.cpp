@@ -28,7 +28,7 @@ constexpr const char* kBody = "Level/Controls/RobotControls/RobotBody";
 constexpr const char* kPunchReady = "Level/Controls/RobotControls/RobotSticks/MoveButtons/Punch/Ready";
 const Vec2 kStick{192.0f, 136.8f};
 const Vec2 kPunch{90.0f, 340.0f};
-const Vec2 kJump{1190.0f, 250.0f};
+const Vec2 kJump{1180.0f, 440.0f};
 
 class ThreeFingersTest : public GameFixture {
   protected:
