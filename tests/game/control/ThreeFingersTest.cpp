@@ -87,16 +87,16 @@ TEST_F(ThreeFingersTest, TheStickAPressAndATapAtOnceEachReachOnlyTheirOwnElement
     EXPECT_GT(Vec2(moved.x, moved.z).y, 0.5f) << "walked forward while the other fingers pressed";
 }
 
-TEST_F(ThreeFingersTest, TheReplayDrivesTheRobotWithThreeFingers) {
+TEST_F(ThreeFingersTest, TheReplayDrivesTheRobotAndTheFlyingHorseWithThreeFingers) {
     TempDir dir;
     app::RunOptions o;
     o.headless = true;
     o.scene = "2";
-    o.frames = 540;
+    o.frames = 1040;
     o.input = (fs::path(gameContentDir()) / "replays" / "three_fingers.jsonl").string();
     o.trace = (dir / "trace.jsonl").string();
     o.store = (dir / "store.json").string();
-    o.watch = {"RobotBody"};
+    o.watch = {kBody, "LionBody"};
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::runHeadless(o), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -118,8 +118,10 @@ TEST_F(ThreeFingersTest, TheReplayDrivesTheRobotWithThreeFingers) {
                                               "activated punch", "jumpdown", "shootidle", "idle"}));
     const Json& fin = lines.back();
     ASSERT_EQ(fin["event"], "final");
-    EXPECT_EQ(fin["MainmenuScript.MorvikINT"], 1);
-    EXPECT_GT(fin["watch"]["RobotBody"]["position"][2].get<float>(), 3.0f) << "walked forward";
+    EXPECT_EQ(fin["MainmenuScript.MorvikINT"], 0) << "back to the lion for the flight";
+    EXPECT_GT(fin["watch"][kBody]["position"][2].get<float>(), 3.0f) << "the robot walked forward";
+    // The flying horse: one finger on its stick, one holding the climb button, one tapping sprint.
+    EXPECT_GT(fin["watch"]["LionBody"]["position"][1].get<float>(), 5.0f) << "the horse climbed";
 }
 
 }  // namespace
