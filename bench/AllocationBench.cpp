@@ -1,8 +1,11 @@
 // Heap allocations in a steady frame: scene 2, the locomotion replay and a scene of 1,000 moving
-// bodies with behaviours. The global `operator new` of this binary counts every allocation; a
-// benchmark whose steady frames allocate at all fails with the count.
+// bodies with behaviours. The global `operator new` of this binary counts every allocation, and
+// the C++ runtime's allocation of thrown exceptions too; a benchmark whose steady frames allocate
+// at all fails with the count.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Allocations
 #include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
@@ -40,8 +43,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
@@ -50,16 +57,44 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
+}
+// Exceptions are allocated by the runtime with its own allocator, past `operator new`.
+extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept {
+    using Allocate = void* (*)(std::size_t);
+    static const auto next = reinterpret_cast<Allocate>(dlsym(RTLD_NEXT, "__cxa_allocate_exception"));
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return next(size);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -84,14 +119,15 @@ void countAllocations(benchmark::State& state, Frame&& frame) {
     state.counters["worst_frame"] = static_cast<double>(worst);
     if (total > 0) {
         char message[160];
-        std::snprintf(message, sizeof message, "steady frames allocate: %.2f a frame, %lld in the worst frame",
-                      perFrame, worst);
+        std::snprintf(message, sizeof message,
+                      "steady frames allocate: %.2f a frame, %lld in the worst frame", perFrame, worst);
         state.SkipWithError(message);
     }
 }
 
 std::string benchStore(const char* tag) {
-    return (std::filesystem::temp_directory_path() / (std::string("morphcity-bench-") + tag + "-store.json")).string();
+    return (std::filesystem::temp_directory_path() / (std::string("morphcity-bench-") + tag + "-store.json"))
+        .string();
 }
 
 std::unique_ptr<app::Runner> runner(app::RunOptions o, benchmark::State& state) {
@@ -131,11 +167,13 @@ void BM_AllocationsLocomotionReplayFrame(benchmark::State& state) {
     for (; f <= kWarmUpFrames; ++f) r->step(f, kFrame);
     countAllocations(state, [&] { r->step(f++, kFrame); });
 }
-BENCHMARK(BM_AllocationsLocomotionReplayFrame)->Iterations(kReplayFrames - kWarmUpFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllocationsLocomotionReplayFrame)
+    ->Iterations(kReplayFrames - kWarmUpFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Pushes its body round a circle and keeps it near the ground.
 class Pusher : public Behaviour {
-public:
+  public:
     static void describe(ClassBuilder<Pusher>&) {}
     float phase = 0.0f;
     void onFixedUpdate() override {
@@ -158,7 +196,8 @@ void BM_AllocationsThousandMovingBodiesFrame(benchmark::State& state) {
     ground.add<BoxCollider>();
     for (int i = 0; i < 1000; ++i) {
         Object& body = w.createObject("Body");
-        body.setPosition(Vec3(static_cast<float>(i % 40) * 3.0f - 60.0f, 0.5f, static_cast<float>(i / 40) * 3.0f - 40.0f));
+        body.setPosition(
+            Vec3(static_cast<float>(i % 40) * 3.0f - 60.0f, 0.5f, static_cast<float>(i / 40) * 3.0f - 40.0f));
         if (i % 2)
             body.add<SphereCollider>().radius = 0.4f;
         else

@@ -30,7 +30,7 @@ struct Row {
 
 /// The console output as usual, and every run kept for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -60,8 +60,9 @@ std::string table(const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         if (r.counted) {
             // The target is no allocation at all in a steady frame.
-            out << "| " << r.name << " | " << (r.error.empty() ? figure(r.allocations, "allocations a frame") : r.error)
-                << " | 0 | " << (r.error.empty() ? "met" : "missed") << " |\n";
+            out << "| " << r.name << " | "
+                << (r.error.empty() ? figure(r.allocations, "allocations a frame") : r.error) << " | 0 | "
+                << (r.error.empty() ? "met" : "missed") << " |\n";
             continue;
         }
         if (!r.error.empty()) {
@@ -79,7 +80,8 @@ std::string table(const std::vector<Row>& rows) {
                 ratio = text;
             }
         }
-        out << "| " << r.name << " | " << figure(r.time, r.unit) << " | " << baseline << " | " << ratio << " |\n";
+        out << "| " << r.name << " | " << figure(r.time, r.unit) << " | " << baseline << " | " << ratio
+            << " |\n";
     }
     return out.str();
 }
