@@ -16,9 +16,9 @@ build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMC_SANITIZE=ON $(LAUNCHER) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
-# The city block with the lion, until the menus lead there.
+# The game as a player meets it: the opening screen (build index 0), consent, the menus.
 play: build
-	./build/morphcity --scene locomotion
+	./build/morphcity --scene 0
 
 # Tests need no display, sound card or home folder.
 TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURDIR)/build/test-xdg

@@ -11,6 +11,8 @@
 #include "game/control/joystickmouse.h"
 #include "game/director/Genral.h"
 #include "game/frontend/LookAtt.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Mainh.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/weapons/GrableScript.h"
 #include "game/weapons/TankShooting.h"
@@ -105,6 +107,13 @@ void resetSharedStatics() {
     joystickmouse::a = 0;
     GrableScript::THORRROWW = false;
     LookAtt::changer = 0;
+    MainMenu::counter = 0;
+    for (bool* flag : {&MainMenu::one, &MainMenu::two, &MainMenu::three, &MainMenu::four, &MainMenu::five,
+                       &MainMenu::six, &MainMenu::seven, &MainMenu::eight, &MainMenu::nine, &MainMenu::ten})
+        *flag = false;
+    for (bool* flag : {&Mainh::one, &Mainh::two, &Mainh::three, &Mainh::four, &Mainh::five, &Mainh::six,
+                       &Mainh::seven, &Mainh::eight, &Mainh::nine, &Mainh::ten, &Mainh::eleven, &Mainh::twelve})
+        *flag = false;
 }
 
 }  // namespace mc::game

@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/engine/LocalAds.h"
 #include "platform/services/Services.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"

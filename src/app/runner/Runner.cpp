@@ -1,6 +1,7 @@
 #include "app/runner/Runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "game/Game.h"
@@ -39,11 +40,15 @@ std::unique_ptr<Runner> Runner::create(const RunOptions& options, std::string& e
     }
     const std::string storePath = options.store.empty() ? userDataDir() + "/store.json" : options.store;
     r->store_ = std::make_unique<Store>(Store::open(storePath));
+    // The analytics events go beside the store: the per-user data folder, or a test's own folder.
+    r->analytics_ = std::make_unique<LocalAnalytics>(
+        (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string());
 
     EngineSettings ws;
     ws.contentDir = options.content;
     ws.store = r->store_.get();
     ws.host = host;
+    ws.analytics = r->analytics_.get();
     ws.seed = options.seed;
     ws.screenWidth = options.width;
     ws.screenHeight = options.height;

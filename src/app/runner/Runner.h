@@ -8,6 +8,7 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/LocalAds.h"
 #include "platform/world/World.h"
 #include "platform/store/Store.h"
 
@@ -37,6 +38,7 @@ private:
     Runner() = default;
     RunOptions options_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<LocalAnalytics> analytics_;  // before the engine, which uses it
     std::unique_ptr<Engine> engine_;
     std::optional<InputScript> input_;
     std::ofstream traceFile_;

@@ -1,6 +1,6 @@
 #pragma once
-// Scaffolding of the front end until its menus exist: loads a scene when started, or when a menu
-// button asks for a build index.
+// Loads a scene by build index when a button asks: the ways between the menus that the menus'
+// own operations do not offer (back to the main menu from a level-grid menu).
 #include "platform/core/Behaviour.h"
 
 namespace mc::game {

@@ -6,6 +6,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/draw/RegisterDraw.h"
+#include "platform/engine/LocalAds.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/scene/SceneManager.h"
@@ -37,8 +38,10 @@ Engine::Engine(EngineSettings s) {
     parts.ads = s.ads ? s.ads : ownAds_.get();
     parts.analytics = s.analytics ? s.analytics : ownAnalytics_.get();
     parts.models = models_.get();
+    AdsService& ads = *parts.ads;
     world_ = std::make_unique<World>(std::move(parts));
     World& w = *world_;
+    ads.attach(w);
     w.input().setScreenSize(s.screenWidth, s.screenHeight);
     w.store().setWriteObserver([&w](const std::string& key, const nlohmann::json& value) {
         w.trace().emit("store_written", {{"key", key}, {"value", value}});
@@ -74,6 +77,7 @@ void registerEngineComponents() {
     r.add<AudioSource>("AudioSource");
     r.add<ClipPlayer>("ClipPlayer");
     r.add<Animator>("Animator");
+    r.add<RewardedVideoOverlay>("RewardedVideoOverlay");
     registerViewComponents();
     registerDrawComponents();
     registerPhysicsComponents();

@@ -6,6 +6,8 @@
 
 namespace mc {
 
+class World;
+
 /// The device the game runs on. The window app implements it; tests use `RecordingHost`.
 class AppHost {
 public:
@@ -27,6 +29,8 @@ public:
     /// Asks for a rewarded video at `placement`; a video watched to the end is reported through
     /// `World::deliverReward`.
     virtual void showRewardedVideo(int placement) = 0;
+    /// Called once by the world that uses the service (borrowed; it outlives the service's use).
+    virtual void attach(World& world) { (void)world; }
 };
 
 /// The analytics service.
@@ -46,22 +50,6 @@ public:
     std::vector<std::string> opened;  ///< addresses opened, in order
     bool quitAsked = false;
     bool keepScreenOn = false;
-};
-
-/// Local stand-in for the advertising service: remembers every call; shows nothing.
-class LocalAds : public AdsService {
-public:
-    void initialise(bool consent) override { initialised.push_back(consent); }
-    void showRewardedVideo(int placement) override { shown.push_back(placement); }
-    std::vector<bool> initialised;  ///< consent flags, one per initialise
-    std::vector<int> shown;         ///< placements asked for
-};
-
-/// Local stand-in for the analytics service.
-class LocalAnalytics : public AnalyticsService {
-public:
-    void initialise() override { ++initialised; }
-    int initialised = 0;
 };
 
 }  // namespace mc

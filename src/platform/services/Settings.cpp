@@ -29,6 +29,11 @@ Result<Settings> Settings::load(const std::filesystem::path& file) {
         *dst = j[key].get<std::string>();
         if (dst->rfind("https://", 0) != 0) return DataError{file.string(), "", key, "must be an https:// address"};
     }
+    if (j.contains("rewardedVideoAvailable")) {
+        if (!j["rewardedVideoAvailable"].is_boolean())
+            return DataError{file.string(), "", "rewardedVideoAvailable", "must be true or false"};
+        s.rewardedVideoAvailable = j["rewardedVideoAvailable"].get<bool>();
+    }
     return s;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's settings: the three web addresses it may open.
+// The game's settings: the three web addresses it may open, and what the local stand-ins offer.
 #include <filesystem>
 #include <string>
 
@@ -15,6 +15,9 @@ struct Settings {
     std::string gameStorePage;       ///< the game's page in the store
     std::string developerStorePage;  ///< the developer's page in the store
     std::string privacyPolicyPage;   ///< the privacy policy
+    /// The local advertising stand-in has a rewarded video to show ("rewardedVideoAvailable",
+    /// optional, default true).
+    bool rewardedVideoAvailable = true;
 
     /// The address of `a`.
     const std::string& address(Address a) const;

@@ -269,16 +269,20 @@ TEST_F(HeadlessRunTest, TheSameInputGivesTheSameTrace) {
 }
 
 TEST_F(HeadlessRunTest, FromTheStartThroughTheMenuToALevelAndARewardedSkip) {
+    // The opening screen loads the menu on frame 334; the chosen level loads two frames after its button.
     const std::vector<Json> input = {
-        {{"frame", 3}, {"call", "LevelLoader.LoadLevel"}, {"arg", 7}},
-        {{"frame", 5}, {"button", level::InstructionContinue}},
-        {{"frame", 6}, {"button", level::LionTipContinue}},
-        {{"frame", 8}, {"button", level::PauseButton}},
-        {{"frame", 9}, {"button", level::SkipLevel}},
-        {{"frame", 10}, {"reward", true}},
-        {{"frame", 14}, {"quit", true}},
+        {{"frame", 336}, {"button", "ConsentCanvas/Dialog/Card/Yes"}},
+        {{"frame", 338}, {"button", "MenuCanvas/Startpanel/Play"}},
+        {{"frame", 340}, {"button", "MenuCanvas/FormSelect/Lion"}},
+        {{"frame", 342}, {"button", "MenuCanvas/SelectLevel/Level6"}},
+        {{"frame", 346}, {"button", level::InstructionContinue}},
+        {{"frame", 347}, {"button", level::LionTipContinue}},
+        {{"frame", 349}, {"button", level::PauseButton}},
+        {{"frame", 350}, {"button", level::SkipLevel}},
+        {{"frame", 351}, {"reward", true}},
+        {{"frame", 355}, {"quit", true}},
     };
-    const auto o = options("0", 100, input);
+    const auto o = options("0", 400, input);
     const Outcome r = runInProcess(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto trace = jsonLines(r.trace);
@@ -296,7 +300,7 @@ TEST_F(HeadlessRunTest, FromTheStartThroughTheMenuToALevelAndARewardedSkip) {
     for (const auto& l : trace) EXPECT_FALSE(l["event"] == "activated" && l["path"] == level::completepanel);
     const Json& fin = trace.back();
     EXPECT_EQ(fin["event"], "final");
-    EXPECT_EQ(fin["frame"], 14) << "the run stops at the quit";
+    EXPECT_EQ(fin["frame"], 355) << "the run stops at the quit";
     EXPECT_EQ(fin["name"], "8");
     EXPECT_EQ(fin["index"], 8);
 }
@@ -384,8 +388,9 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
 
 TEST_F(HeadlessRunTest, TheGamesListHoldsOnlyReachableScenesAndATestSceneRunsByName) {
     const Json list = Json::parse(readFile(fs::path(gameContentDir()) / "scenes" / "scenes.json"));
-    EXPECT_EQ(list["scenes"], Json({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}))
-        << "Next from the last level must not reach a test scene";
+    EXPECT_EQ(list["scenes"],
+              Json({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "levelgrid", "modes"}))
+        << "Next from the last level must not reach a test scene; the two grid menus come after the levels";
     app::RunOptions o = options("locomotion", 2, {});
     Outcome r = runInProcess(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
