@@ -221,13 +221,10 @@ void InputScript::apply(long long frame, World& world) {
 }
 
 void InputScript::afterFrame(World&) {
-    std::vector<Touch> still;
-    for (Touch t : touches_) {
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
-        t.phase = TouchPhase::Stationary;
-        still.push_back(t);
-    }
-    touches_ = std::move(still);
+    // In place, so that a steady frame allocates nothing.
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
 }
 
 }  // namespace mc::app

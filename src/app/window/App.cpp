@@ -39,7 +39,8 @@ void writeRequestedScreenshots(World& world, Renderer& renderer, const RenderLis
 
 // Sources that started while the scene loaded, before there was a sound device, start again now.
 void restartSources(World& world) {
-    for (AudioSource* s : world.findAll<AudioSource>())
+    const std::vector<AudioSource*> sources = world.findAll<AudioSource>();  // copied: playing runs hooks
+    for (AudioSource* s : sources)
         if (s->isActiveAndEnabled() && s->isPlaying()) s->play();
 }
 

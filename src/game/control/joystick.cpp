@@ -99,6 +99,9 @@ void joystick::release(bool forgetTouch) {
 }
 
 void joystick::onUpdate() {
+    // A set without either sound (the robot's) would stop at the first of them in every branch;
+    // it stops here without throwing a missing reference every frame.
+    if (!runingsound && !fastruuning) return;
     if (!isJoyStickTouched || joyR) {
         need(runingsound).setActive(false);
         if (MainmenuScript::MorvikINT == forms::Lion) need(Unicorn).setEnabled(false);

@@ -52,14 +52,17 @@ bool ClipPlayer::has(std::string_view name) const { return find(name) != nullptr
 
 void ClipPlayer::play(std::string_view name) {
     if (!find(name) || current_ == name) return;
-    current_ = std::string(name);
+    current_.assign(name);
     time_ = 0.0f;
-    stage().trace().emit("clip_played", {{"path", object().path()}, {"clip", current_}});
+    // Events are built only for a listening trace: a steady frame allocates nothing.
+    if (stage().trace().enabled())
+        stage().trace().emit("clip_played", {{"path", object().path()}, {"clip", current_}});
 }
 
 void ClipPlayer::stop(std::string_view name) {
     if (current_ != name) return;
-    stage().trace().emit("clip_stopped", {{"path", object().path()}, {"clip", current_}});
+    if (stage().trace().enabled())
+        stage().trace().emit("clip_stopped", {{"path", object().path()}, {"clip", current_}});
     current_.clear();
     time_ = 0.0f;
 }
@@ -100,7 +103,8 @@ void ClipPlayer::advance(float dt) {
         while (time_ >= c->length) time_ -= c->length;
     } else if (time_ >= c->length) {
         // A clip that does not loop holds its last pose and counts as ended.
-        stage().trace().emit("clip_ended", {{"path", object().path()}, {"clip", current_}});
+        if (stage().trace().enabled())
+            stage().trace().emit("clip_ended", {{"path", object().path()}, {"clip", current_}});
         current_.clear();
         time_ = c->length;
     }
@@ -109,7 +113,8 @@ void ClipPlayer::advance(float dt) {
 void Animator::describe(ClassBuilder<Animator>&) {}
 
 void Animator::setBool(std::string_view name, bool value) {
-    stage().trace().emit("animator_param", {{"path", object().path()}, {"name", name}, {"value", value}});
+    if (stage().trace().enabled())
+        stage().trace().emit("animator_param", {{"path", object().path()}, {"name", name}, {"value", value}});
     for (auto& [n, v] : params_)
         if (n == name) {
             v = value;
@@ -125,8 +130,15 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void AnimationSystem::animate(Stage& world, float dt) {
-    for (auto* p : world.findAll<ClipPlayer>())
-        if (p->isActiveAndEnabled()) p->advance(dt);
+    // By index: the list is the stage's own.
+    const std::vector<ClipPlayer*>& players = world.findAll<ClipPlayer>();
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (players[i]->isActiveAndEnabled()) players[i]->advance(dt);
+}
+
+void AnimationSystem::sceneLoaded(Stage& world) {
+    for (const ClipPlayer* p : world.findAll<ClipPlayer>())
+        if (!p->model.empty()) models_.get(p->model);
 }
 
 }  // namespace mc

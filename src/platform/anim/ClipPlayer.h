@@ -90,6 +90,8 @@ public:
     /// Players of models read them from `models` (borrowed; it outlives the system).
     explicit AnimationSystem(ModelLibrary& models) : models_(models) {}
     void animate(Stage& world, float dt) override;
+    /// Reads the models of every player in the scene, active or not.
+    void sceneLoaded(Stage& world) override;
     /// The one model cache.
     ModelLibrary& models() const { return models_; }
 

@@ -20,7 +20,7 @@ void Object::setActive(bool on) {
     if (!live_) return;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
     // Only a change of the object's own flag is an activation; moving under a parent is not.
-    stage_->trace().emit(on ? "activated" : "deactivated", {{"path", path()}});
+    if (stage_->trace().enabled()) stage_->trace().emit(on ? "activated" : "deactivated", {{"path", path()}});
     stage_->objectActiveChanged(*this, was);
 }
 
@@ -44,6 +44,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
         stage_->rootChanged(*this, false);
     }
     parent_ = parent;
+    worldPoseChanged();
     if (parent_)
         parent_->children_.push_back(this);
     else if (live_)
@@ -99,18 +100,38 @@ Vec3 Object::position() const {
 
 void Object::setPosition(Vec3 p) {
     localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.0f)) : p;
+    worldPoseChanged();
 }
 
-Quat Object::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+Quat Object::rotation() const {
+    if (worldRotationStale_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        worldRotationStale_ = false;
+    }
+    return worldRotation_;
+}
 
 void Object::setRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    worldPoseChanged();
 }
 
 Mat4 Object::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    if (worldMatrixStale_) {
+        const Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorld() * m : m;
+        worldMatrixStale_ = false;
+    }
+    return worldMatrix_;
+}
+
+void Object::worldPoseChanged() {
+    // A kept pose below needs this one kept first, so below an out-of-date object all is out of date.
+    if (worldMatrixStale_ && worldRotationStale_) return;
+    worldMatrixStale_ = true;
+    worldRotationStale_ = true;
+    for (Object* c : children_) c->worldPoseChanged();
 }
 
 void Object::translate(Vec3 delta, Space space) {
@@ -119,9 +140,10 @@ void Object::translate(Vec3 delta, Space space) {
 
 void Object::rotate(Vec3 eulerDegrees, Space space) {
     const Quat r = eulerToQuat(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * r);
-    else
+        worldPoseChanged();
+    } else
         setRotation(r * rotation());
 }
 

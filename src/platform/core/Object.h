@@ -49,6 +49,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activates or deactivates the object; the same value again changes nothing.
     void setActive(bool on);
+    /// True from when the world takes the object in until it is removed.
+    bool live() const { return live_; }
     /// True once destruction is asked for (it happens at the end of the frame).
     bool destroyPending() const { return destroyPending_; }
 
@@ -94,13 +96,25 @@ public:
 
     // Transform (positions in world units, rotations as quaternions, angles in degrees)
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        worldPoseChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        worldPoseChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        worldPoseChanged();
+    }
     Vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 d) { localRotation_ = eulerToQuat(d); }
+    void setLocalEulerAngles(Vec3 d) {
+        localRotation_ = eulerToQuat(d);
+        worldPoseChanged();
+    }
     /// World position.
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -109,7 +123,7 @@ public:
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return quatToEuler(rotation()); }
     void setEulerAngles(Vec3 d) { setRotation(eulerToQuat(d)); }
-    /// Local-to-world matrix.
+    /// Local-to-world matrix (kept until the object or a parent moves).
     Mat4 localToWorld() const;
     /// The object's axes in world terms.
     Vec3 forward() const { return rotation() * kForward; }
@@ -139,6 +153,8 @@ private:
     friend class World;
     Component& addComponent(std::unique_ptr<Component> c, std::type_index type);
     void refreshActive(bool parentActive);
+    /// The kept world pose of this object and everything below it is out of date.
+    void worldPoseChanged();
 
     Stage* stage_;
     std::string name_;
@@ -156,6 +172,11 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // The world pose, kept; out of date on an object means out of date on everything below it.
+    mutable Mat4 worldMatrix_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldMatrixStale_ = true;
+    mutable bool worldRotationStale_ = true;
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

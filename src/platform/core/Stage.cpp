@@ -14,20 +14,41 @@ Stage::Stage(std::string contentDir) : contentDir_(std::move(contentDir)) {
 
 Stage::~Stage() = default;
 
-void Stage::guarded(const std::function<void()>& fn, std::string_view what) {
+std::size_t Stage::nextListSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Stage::listComponent(Component& c) {
+    for (const auto& list : lists_)
+        if (list) list->add(c);
+}
+
+void Stage::dropRemovedFromLists() const {
+    listsStale_ = false;
+    for (const auto& list : lists_)
+        if (list) list->dropRemoved();
+}
+
+void Stage::guarded(const std::function<void()>& fn, std::string_view what, std::string_view method) {
     try {
         fn();
     } catch (const MissingReference&) {
         // A missing reference ends the call quietly; the next frame runs normally.
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(), e.what());
+        if (method.empty())
+            std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(),
+                         e.what());
+        else
+            std::fprintf(stderr, "morphcity: %.*s.%.*s: %s\n", static_cast<int>(what.size()), what.data(),
+                         static_cast<int>(method.size()), method.data(), e.what());
     }
 }
 
 bool Stage::call(Component& component, std::string_view method, const CallArg& arg) {
     const MethodInfo* m = component.typeInfo().method(method);
     if (!m) return false;
-    guarded([&] { m->call(component, arg); }, component.typeName() + "." + std::string(method));
+    guarded([&] { m->call(component, arg); }, component.typeName(), method);
     return true;
 }
 

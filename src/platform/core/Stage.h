@@ -1,6 +1,8 @@
 #pragma once
 // The running scene as its objects, components and the engine's systems see it. The world
 // implements it; code below the world reaches the world only through it.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,15 +46,24 @@ public:
     virtual void log(const std::string& line) = 0;
 
     // Objects
-    /// Every live object in creation order (parents before children within a scene).
-    virtual std::vector<Object*> allObjects() const = 0;
-    /// Every component of type `T` on live objects, active or not, in creation order.
+    /// Every live object in creation order (parents before children within a scene). The list is
+    /// the stage's and changes as objects come and go: copy it before calls that may change them.
+    virtual const std::vector<Object*>& allObjects() const = 0;
+    /// Every component of type `T` (or derived) on live objects, active or not, in creation order.
+    /// The list is kept by the stage as components come and go (built on the first call for `T`):
+    /// copy it before calls that may add or remove objects or components.
     template <class T>
-    std::vector<T*> findAll() const {
-        std::vector<T*> out;
-        for (auto* o : allObjects())
-            for (auto* c : o->getAll<T>()) out.push_back(c);
-        return out;
+    const std::vector<T*>& findAll() const {
+        const std::size_t slot = listSlot<T>();
+        if (slot >= lists_.size()) lists_.resize(slot + 1);
+        if (!lists_[slot]) {
+            auto list = std::make_unique<ComponentList<T>>();
+            for (Object* o : allObjects())
+                for (const auto& c : o->components()) list->add(*c);
+            lists_[slot] = std::move(list);
+        }
+        if (listsStale_) dropRemovedFromLists();
+        return static_cast<const ComponentList<T>&>(*lists_[slot]).items;
     }
     /// Takes a staged scene's objects in as the running scene, after removing the old one.
     virtual void replaceScene(StagedScene staged, int buildIndex, const std::string& name) = 0;
@@ -63,8 +74,9 @@ public:
     bool call(Component& component, std::string_view method, const CallArg& arg = {});
     /// Runs one scene binding (button, event).
     void call(const Call& binding);
-    /// Runs `fn`, ending it quietly on a missing reference and reporting any other error.
-    void guarded(const std::function<void()>& fn, std::string_view what);
+    /// Runs `fn`, ending it quietly on a missing reference and reporting any other error as
+    /// `what` (with `.method` when given).
+    void guarded(const std::function<void()>& fn, std::string_view what, std::string_view method = {});
 
     // Systems
     /// Adds a system (owned by the stage); systems run in the order added.
@@ -104,6 +116,14 @@ public:
 protected:
     explicit Stage(std::string contentDir);
 
+    /// The world took `c` in on a live object (with the object or later): the kept lists gain it.
+    void listComponent(Component& c);
+    /// Live objects were removed: the kept lists drop their components before their next use.
+    void componentsRemoved() { listsStale_ = true; }
+    /// Drops the components of objects no longer live from the kept lists; the world calls it
+    /// before it frees removed objects.
+    void dropRemovedFromLists() const;
+
     Clock clock_;
     Trace trace_;
     std::string contentDir_;
@@ -111,7 +131,42 @@ protected:
     bool inFrame_ = false;
 
 private:
+    /// One kept list of components of one type, in creation order.
+    struct ComponentListBase {
+        virtual ~ComponentListBase() = default;
+        virtual void add(Component& c) = 0;
+        virtual void dropRemoved() = 0;
+    };
+    template <class T>
+    struct ComponentList final : ComponentListBase {
+        std::vector<T*> items;
+        void add(Component& c) override {
+            T* t = dynamic_cast<T*>(&c);
+            if (!t) return;
+            // A component joins its object last, so it follows every listed one of its object.
+            const unsigned long long id = c.object().id();
+            if (items.empty() || items.back()->object().id() <= id) {
+                items.push_back(t);
+                return;
+            }
+            const auto later = [](unsigned long long v, const T* x) { return v < x->object().id(); };
+            items.insert(std::upper_bound(items.begin(), items.end(), id, later), t);
+        }
+        void dropRemoved() override {
+            std::erase_if(items, [](const T* x) { return !x->object().live(); });
+        }
+    };
+    /// The index of the kept list of `T`, the same for every stage.
+    template <class T>
+    static std::size_t listSlot() {
+        static const std::size_t slot = nextListSlot();
+        return slot;
+    }
+    static std::size_t nextListSlot();
+
     unsigned long long lastObjectId_ = 0;
+    mutable std::vector<std::unique_ptr<ComponentListBase>> lists_;  // by list slot; null until asked for
+    mutable bool listsStale_ = false;  // removed objects' components are still listed
 };
 
 }  // namespace mc

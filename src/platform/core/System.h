@@ -24,6 +24,9 @@ public:
     virtual void endOfFrame(Stage& stage) { (void)stage; }
     /// Between the old scene's removal and the new scene's creation.
     virtual void sceneChanging(Stage& stage) { (void)stage; }
+    /// Once a new scene's objects are taken in and created: read what any of them may need later
+    /// (models, say), so that no frame of play reads files.
+    virtual void sceneLoaded(Stage& stage) { (void)stage; }
 };
 
 }  // namespace mc

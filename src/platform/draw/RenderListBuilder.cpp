@@ -1,6 +1,7 @@
 #include "platform/draw/RenderListBuilder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Stage.h"
 #include "platform/draw/Environment.h"
@@ -103,7 +104,7 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                 if (!mesh->hidden)
                     out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
             } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
-                if (!model->hidden) addModel(world, *o, *model, out);
+                if (!model->hidden) addModel(*o, *model, out);
             } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
                 if (line->points.size() < 2) continue;
                 LineStrip strip{line->points, line->width, line->color};
@@ -129,13 +130,15 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
     addCanvases(world, out);
 }
 
-void RenderListBuilder::addModel(Stage& world, Object& o, ModelRenderer& r, RenderList& out) {
+void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
     if (r.model.empty()) return;
     const Result<Model>& loaded = models_.get(r.model);
     if (!loaded) {
         if (!contains(reported_, r.model)) {
             reported_.push_back(r.model);
-            world.log("ModelRenderer on " + o.path() + ": " + loaded.error().describe());
+            // An engine error, not one of the game's own log lines.
+            std::fprintf(stderr, "morphcity: ModelRenderer on %s: %s\n", o.path().c_str(),
+                         loaded.error().describe().c_str());
         }
         return;
     }

@@ -29,12 +29,12 @@ class RenderListBuilder {
     ModelLibrary& models() { return models_; }
 
   private:
-    void addModel(Stage& world, Object& o, ModelRenderer& r, RenderList& out);
+    void addModel(Object& o, ModelRenderer& r, RenderList& out);
     void addScreenElements(Stage& world, RenderList& out);
     void addCanvases(Stage& world, RenderList& out);
 
     ModelLibrary& models_;
-    std::vector<std::string> reported_;  // model names whose load failure was logged
+    std::vector<std::string> reported_;  // model names whose load failure was reported
     Pose pose_;
     std::vector<PartMatrices> matrices_;
     std::vector<char> visible_;

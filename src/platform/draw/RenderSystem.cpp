@@ -1,6 +1,7 @@
 #include "platform/draw/RenderSystem.h"
 
 #include "platform/core/Stage.h"
+#include "platform/draw/ModelRenderer.h"
 
 namespace mc {
 
@@ -9,6 +10,11 @@ void RenderSystem::render(Stage& world) {
     if (!builder_) builder_ = std::make_unique<RenderListBuilder>(models_);
     builder_->build(world, list_);
     sink_(list_);
+}
+
+void RenderSystem::sceneLoaded(Stage& world) {
+    for (const ModelRenderer* r : world.findAll<ModelRenderer>())
+        if (!r->model.empty()) models_.get(r->model);
 }
 
 }  // namespace mc

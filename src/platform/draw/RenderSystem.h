@@ -23,6 +23,8 @@ class RenderSystem : public System {
     void setSink(Sink sink) { sink_ = std::move(sink); }
     /// Builds and hands out the list when a sink is set.
     void render(Stage& world) override;
+    /// Reads the models of every model renderer in the scene, active or not.
+    void sceneLoaded(Stage& world) override;
 
     /// The list of the last frame built.
     const RenderList& lastList() const { return list_; }

@@ -56,8 +56,8 @@ public:
     // The driver's side.
     /// Forgets what went down or up in the previous frame; call before feeding a frame.
     void beginFrame();
-    /// Replaces the touch list.
-    void setTouches(std::vector<Touch> t) { touches_ = std::move(t); }
+    /// Replaces the touch list (keeping its room, so that steady frames allocate nothing).
+    void setTouches(const std::vector<Touch>& t) { touches_.assign(t.begin(), t.end()); }
     void setMousePosition(Vec2 p) { mousePosition_ = p; }
     /// Sets mouse button `b` held or released; a change counts as down or up this frame.
     void setMouseButton(int b, bool held);

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -123,14 +124,14 @@ void PhysicsSystem::physicsStep(Stage& world, float dt) {
     catchFallenMovers(limit);
 
     // Keys retired before this step end their contacts in this step's events; later ones wait.
-    const std::vector<std::uint64_t> due = std::move(retiring_);
-    retiring_.clear();
+    due_.clear();
+    std::swap(due_, retiring_);
     world_->step(dt);
     writeBack(limit);
     handOutContacts(world);
     particles_->step(dt, *world_);
     handOutParticleHits(world);
-    for (const std::uint64_t key : due) owners_.erase(key);
+    for (const std::uint64_t key : due_) owners_.erase(key);
 }
 
 void PhysicsSystem::sceneChanging(Stage&) {
@@ -214,10 +215,12 @@ void PhysicsSystem::writeBack(std::optional<float> limit) {
 // Hand-out
 
 void PhysicsSystem::deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call) {
-    // Components are never removed during a step, so the list stays good while calls run; each
-    // behaviour is checked again just before its call.
-    for (Behaviour* b : object.getAll<Behaviour>()) {
-        if (!b->started() || !b->isActiveAndEnabled()) continue;
+    // Components are never removed during a step; those that calls add wait for the next event.
+    // Each behaviour is checked again just before its call.
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
         world.guarded([&] { call(*b); }, b->typeName());
     }
 }
@@ -226,9 +229,13 @@ void PhysicsSystem::handOutContacts(Stage& world) {
     const std::vector<ContactEvent>& events = world_->contactEvents();
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactEvent& e = events[i];
-        const auto pair = std::minmax(e.a.user, e.b.user);
-        if (e.kind == ContactKind::TriggerBegin) openTriggers_.insert(pair);
-        if (e.kind == ContactKind::TriggerEnd) openTriggers_.erase(pair);
+        const std::pair<std::uint64_t, std::uint64_t> pair = std::minmax(e.a.user, e.b.user);
+        if (e.kind == ContactKind::TriggerBegin || e.kind == ContactKind::TriggerEnd) {
+            const auto at = std::lower_bound(openTriggers_.begin(), openTriggers_.end(), pair);
+            const bool open = at != openTriggers_.end() && *at == pair;
+            if (e.kind == ContactKind::TriggerBegin && !open) openTriggers_.insert(at, pair);
+            if (e.kind == ContactKind::TriggerEnd && open) openTriggers_.erase(at);
+        }
         Collider* a = colliderOf(e.a.user);
         Collider* b = colliderOf(e.b.user);
         if (!a || !b) continue;

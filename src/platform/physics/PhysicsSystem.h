@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -134,8 +133,10 @@ private:
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<ParticleSimulation> particles_;
     std::map<std::uint64_t, Owner> owners_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> openTriggers_;  ///< (lower key, higher key)
+    /// (lower key, higher key), sorted; a vector, so that steady steps reuse its room
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> openTriggers_;
     std::vector<std::uint64_t> retiring_;  ///< retired since the last world step
+    std::vector<std::uint64_t> due_;       ///< retired before the step that runs; swapped with retiring_
     std::uint64_t nextKey_ = 1;
     // In the order each was first enabled; emptied slots are closed up between steps.
     std::vector<Collider*> colliders_;

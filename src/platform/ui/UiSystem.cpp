@@ -132,7 +132,9 @@ bool UiSystem::click(Object& o) {
 }
 
 void UiSystem::deliverReward() {
-    for (auto* r : world_.findAll<RewardEvents>()) {
+    // Copied: the calls may add or remove objects.
+    const std::vector<RewardEvents*> listeners = world_.findAll<RewardEvents>();
+    for (auto* r : listeners) {
         if (!r->isActiveAndEnabled()) continue;
         const auto calls = r->onRewarded;
         for (const auto& c : calls) world_.call(c);

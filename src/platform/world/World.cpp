@@ -249,11 +249,15 @@ Object& World::createObject(std::string name, Object* parent) {
 }
 
 void World::adopt(std::vector<std::unique_ptr<Object>> objects, const std::vector<Object*>& roots) {
+    const std::size_t first = liveObjects_.size();
     for (auto& o : objects) {
         o->live_ = true;
         o->id_ = nextObjectId();
+        liveObjects_.push_back(o.get());
         objects_.push_back(std::move(o));
     }
+    for (std::size_t i = first; i < liveObjects_.size(); ++i)
+        for (auto& c : liveObjects_[i]->components_) listComponent(*c);
     for (Object* r : roots) {
         if (!r->parent_) roots_.push_back(r);
         r->refreshActive(r->parent_ ? r->parent_->activeInHierarchy_ : true);
@@ -294,6 +298,7 @@ void World::runDisable(Component& c) {
 }
 
 void World::componentAdded(Object& o, Component& c) {
+    if (o.live_) listComponent(c);
     if (o.live_ && o.activeInHierarchy_) runComponentCreate(c);
 }
 
@@ -339,6 +344,7 @@ Object& World::instantiate(const Object& source, Object* parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
     }
+    root->worldPoseChanged();
     adopt(std::move(staged.objects), staged.roots);
     if (observer_) observer_->copied(*root, source);
     return *root;
@@ -350,6 +356,7 @@ Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, O
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
+        root->worldPoseChanged();
     }
     // Place before creation, so that the copy's behaviours see their pose from the start.
     root->setPosition(position);
@@ -421,9 +428,12 @@ void World::removeObject(Object& o) {
         rootsDirty_ = true;
     }
     o.parent_ = nullptr;
+    o.worldPoseChanged();
     o.life_.reset();
     o.live_ = false;
     removedAny_ = true;
+    liveStale_ = true;
+    componentsRemoved();
 }
 
 void World::endOfFrame() {
@@ -455,6 +465,8 @@ void World::sweep() {
         if (rootsDirty_) std::erase_if(roots_, [](const Object* r) { return !r->live_; });
         rootsDirty_ = false;
         // Frees the removed objects, now that nothing lists them.
+        dropRemovedObjects();
+        dropRemovedFromLists();
         std::erase_if(objects_, [](const auto& o) { return !o->live_; });
         removedAny_ = false;
     }
@@ -482,6 +494,7 @@ void World::replaceScene(StagedScene staged, int buildIndex, const std::string& 
     clock_.sceneLoadTime_ = clock_.time_;
     trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
     adopt(std::move(staged.objects), staged.roots);
+    for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
 Object* World::findPath(std::string_view path) const {
@@ -506,12 +519,14 @@ Object* World::findObject(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-std::vector<Object*> World::allObjects() const {
-    std::vector<Object*> out;
-    out.reserve(objects_.size());
-    for (const auto& o : objects_)
-        if (o->live_) out.push_back(o.get());
-    return out;
+const std::vector<Object*>& World::allObjects() const {
+    if (liveStale_) dropRemovedObjects();
+    return liveObjects_;
+}
+
+void World::dropRemovedObjects() const {
+    liveStale_ = false;
+    std::erase_if(liveObjects_, [](const Object* o) { return !o->live_; });
 }
 
 // ---------------------------------------------------------------------------------------------

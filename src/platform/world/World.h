@@ -87,7 +87,7 @@ public:
     Object* findPath(std::string_view path) const;
     /// The root objects in order.
     const std::vector<Object*>& roots() const { return roots_; }
-    std::vector<Object*> allObjects() const override;
+    const std::vector<Object*>& allObjects() const override;
 
     // Services
     Input& input() override { return input_; }
@@ -166,6 +166,7 @@ private:
     void endSequence(Sequence& s);
     void endOfFrame();
     void removeObject(Object& o);
+    void dropRemovedObjects() const;
     void sweep();
     void destroyAllObjects();
     void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
@@ -183,6 +184,8 @@ private:
     UiSystem* ui_ = nullptr;
 
     std::vector<std::unique_ptr<Object>> objects_;
+    mutable std::vector<Object*> liveObjects_;  // objects_ without the removed ones
+    mutable bool liveStale_ = false;            // removed objects are still in liveObjects_
     std::vector<Object*> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> startQueue_;

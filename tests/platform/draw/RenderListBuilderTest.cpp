@@ -430,13 +430,16 @@ TEST_F(ModelDrawTest, EndedClipHoldsItsLastPoseAndStoppedOneRests) {
     EXPECT_NEAR(centre(build().meshes[0]).y, 1.0f, 1e-5f);
 }
 
-TEST_F(ModelDrawTest, MissingModelIsLoggedOnceAndDrawsNothing) {
+TEST_F(ModelDrawTest, MissingModelIsAnEngineErrorOnceAndDrawsNothing) {
     world.createObject("Ghost").add<ModelRenderer>().model = "nothing_here";
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(build().meshes.empty());
     build();
-    const auto logs = traced("log");
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0]["line"].get<std::string>().find("Ghost"), std::string::npos) << logs[0].dump();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("morphcity: ModelRenderer on Ghost: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("ModelRenderer", errors.find("ModelRenderer") + 1), std::string::npos)
+        << "reported once: " << errors;
+    EXPECT_TRUE(traced("log").empty()) << "the game's own log is not for engine errors";
 }
 
 }  // namespace

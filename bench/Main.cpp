@@ -1,0 +1,103 @@
+// The benchmark binary's entry point: runs the benchmarks asked for, then prints the summary
+// table (benchmark, figure, baseline, ratio) and writes it to summary.md beside the binary's
+// build folder. Exits with 1 when a benchmark failed its own check.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Benchmarks measured against another of the same run (the raw work they wrap).
+const std::map<std::string, std::string> kBaselines = {
+    {"BM_PhysicsCitySceneFixedStep", "BM_PhysicsCityBlockStep"},
+    {"BM_RenderCityBlockGrayscale", "BM_RenderCityBlock"},
+};
+
+struct Row {
+    std::string name;
+    double time = 0.0;  // real time per iteration, in the run's unit
+    std::string unit;
+    bool counted = false;  // an allocation benchmark: the figure is allocations a frame, or its error
+    double allocations = 0.0;
+    std::string error;
+};
+
+/// The console output as usual, and every run kept for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            Row row;
+            row.name = run.benchmark_name();
+            row.time = run.GetAdjustedRealTime();
+            row.unit = benchmark::GetTimeUnitString(run.time_unit);
+            row.counted = row.name.rfind("BM_Allocations", 0) == 0;
+            if (auto it = run.counters.find("allocations_per_frame"); it != run.counters.end())
+                row.allocations = it->second.value;
+            if (run.error_occurred) row.error = run.error_message;
+            rows.push_back(row);
+        }
+    }
+    std::vector<Row> rows;
+};
+
+std::string figure(double value, const std::string& unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3g %s", value, unit.c_str());
+    return text;
+}
+
+std::string table(const std::vector<Row>& rows) {
+    std::ostringstream out;
+    out << "| benchmark | figure | baseline | ratio |\n|---|---|---|---|\n";
+    for (const Row& r : rows) {
+        if (r.counted) {
+            // The target is no allocation at all in a steady frame.
+            out << "| " << r.name << " | "
+                << (r.error.empty() ? figure(r.allocations, "allocations a frame") : r.error) << " | 0 | "
+                << (r.error.empty() ? "met" : "missed") << " |\n";
+            continue;
+        }
+        if (!r.error.empty()) {
+            out << "| " << r.name << " | error: " << r.error << " | | |\n";
+            continue;
+        }
+        std::string baseline, ratio;
+        if (auto b = kBaselines.find(r.name); b != kBaselines.end()) {
+            for (const Row& base : rows) {
+                if (base.name != b->second || !base.error.empty() || base.time <= 0.0) continue;
+                // Times in the same unit: both come from the same binary's registrations.
+                baseline = b->second + " " + figure(base.time, base.unit);
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2fx", r.time / base.time);
+                ratio = text;
+            }
+        }
+        out << "| " << r.name << " | " << figure(r.time, r.unit) << " | " << baseline << " | " << ratio
+            << " |\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::string summary = table(reporter.rows);
+    std::cout << "\n" << summary;
+    std::ofstream(MC_BENCH_SUMMARY) << summary;
+    for (const Row& r : reporter.rows)
+        if (!r.error.empty()) return 1;
+    return 0;
+}
