@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
 #include "platform/core/Behaviour.h"
@@ -42,6 +43,8 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 }
 
 }  // namespace
+
+long long allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     return allocate(size);

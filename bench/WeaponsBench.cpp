@@ -3,10 +3,7 @@
 // blast and timed removal), flying apart from the others with nothing in its way.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "game/Game.h"
 #include "game/weapons/Destroyy.h"
 #include "game/weapons/ShellExplosion.h"
@@ -14,21 +11,6 @@
 #include "platform/world/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counts every allocation of the process; the benchmark reads the count around its frames. The
-// replacements pair malloc with free, which the compiler cannot see through the inlined calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -62,9 +44,9 @@ void BM_FrameWithShellsInFlight(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) world.frame(1.0f / 60.0f);  // warmed up
 
-    const long long before = gAllocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) world.frame(1.0f / 60.0f);
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = allocationCount() - before;
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["shells"] = static_cast<double>(container.children().size());
