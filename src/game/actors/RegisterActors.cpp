@@ -1,9 +1,13 @@
 // Registers this folder's behaviours with the scene loader.
 #include "game/Game.h"
+#include "game/actors/AgentTraffic.h"
 #include "game/actors/BasicAI2.h"
+#include "game/actors/BotNormalShooting.h"
 #include "game/actors/EnemyPuch.h"
 #include "game/actors/EnmyLife.h"
 #include "game/actors/EnemyShoot.h"
+#include "game/actors/EnemyShoot1.h"
+#include "game/actors/PathTraffic.h"
 #include "platform/core/Reflection.h"
 
 namespace mc::game {
@@ -14,6 +18,10 @@ void registerActors() {
     r.add<EnemyPuch>("EnemyPuch");
     r.add<EnmyLife>("EnmyLife");
     r.add<EnemyShoot>("EnemyShoot");
+    r.add<EnemyShoot1>("EnemyShoot1");
+    r.add<PathTraffic>("PathTraffic");
+    r.add<AgentTraffic>("AgentTraffic");
+    r.add<BotNormalShooting>("BotNormalShooting");
 }
 
 }  // namespace mc::game

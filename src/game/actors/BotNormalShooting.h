@@ -1,0 +1,34 @@
+#pragma once
+// An enemy that aims at the player, walks closer and fires impulse shots on a random period.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace mc::game {
+
+class BotNormalShooting : public Behaviour {
+public:
+    static void describe(ClassBuilder<BotNormalShooting>& c);
+
+    /// What the shooter aims at and measures its firing range to.
+    Ref<Object> player;
+    /// Firing range, world units: it aims and fires while `player` is closer than this.
+    float range = 50.0f;
+    /// Impulse given to each shot.
+    float bulletImpulse = 100.0f;
+    /// The shot template (with a rigid body); borrowed.
+    Ref<Object> projectile;
+    /// The body that turns and walks.
+    Ref<Object> myTransform;
+    /// What the body turns toward and walks to.
+    Ref<Object> Targetplayer;
+    /// Lower edge of the watch band and upper edge of the approach band, world units.
+    float Range1 = 10.0f;
+    /// Upper edge of the watch band, world units.
+    float Range2 = 10.0f;
+    /// Turning rate: interpolation factor per second.
+    float Rotationsped = 3.0f;
+    /// Walking speed, world units per second.
+    int movespeed = 3;
+};
+
+}  // namespace mc::game
