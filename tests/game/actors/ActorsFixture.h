@@ -4,6 +4,8 @@
 // delivered to a behaviour, and clip players that know the clips the actors play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,10 @@ protected:
     static void form(int f) { game::MainmenuScript::MorvikINT = f; }
 };
 
-/// Angle in degrees between two rotations.
-inline float degreesBetween(Quat a, Quat b) { return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b))); }
+/// The smaller angle in degrees between two rotations.
+inline float degreesBetween(Quat a, Quat b) {
+    const Quat d = glm::normalize(glm::inverse(a) * b);
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(d.w))));
+}
 
 }  // namespace mc::test
