@@ -10,7 +10,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_options(-foptimize-sibling-calls)
 endif()
 
-if(MC_SANITIZE)
+if(MC_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets alone link its driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(MC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
