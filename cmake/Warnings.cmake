@@ -1,6 +1,10 @@
 # Strict warnings on our own targets only; sanitizers on everything when asked.
+# The fuzz build's clang warns of things GCC does not; there they are shown, not fatal.
 function(mc_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT MC_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)

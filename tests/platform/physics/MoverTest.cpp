@@ -140,6 +140,49 @@ TEST(MoverTest, AWallTooSteepIsNotClimbed) {
     EXPECT_LT(world.position(mover).y, 0.2f);
 }
 
+struct LandingCase {
+    float slopeDegrees;
+    bool slides;  // steeper than the mover's limit of 45 degrees
+};
+
+class MoverLandingTest : public ::testing::TestWithParam<LandingCase> {};
+
+TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLimit) {
+    const LandingCase c = GetParam();
+    PhysicsWorld world;
+    // A wide slab tilted to rise along +z, its top face through the origin's column.
+    const float angle = glm::radians(c.slopeDegrees);
+    BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
+    slope.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    world.createBody(slope);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+    ASSERT_FLOAT_EQ(world.slopeLimit(mover), 45.0f);
+    MoverMotor motor;
+    for (int i = 0; i < 40; ++i) {
+        motor.step(world, mover, 0.02f);
+        world.step(0.02f);
+    }
+    const glm::vec3 landed = world.position(mover);
+    for (int i = 0; i < 25; ++i) {
+        motor.step(world, mover, 0.02f);
+        world.step(0.02f);
+    }
+    const glm::vec3 later = world.position(mover);
+    if (c.slides) {
+        // Down the slope (towards -z), and never stood on.
+        EXPECT_LT(later.z, landed.z - 0.3f);
+        EXPECT_LT(later.y, landed.y - 0.3f);
+        EXPECT_FALSE(motor.isGrounded());
+    } else {
+        EXPECT_NEAR(glm::length(later - landed), 0.0f, 0.02f);
+        EXPECT_TRUE(motor.isGrounded());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, MoverLandingTest,
+                         ::testing::Values(LandingCase{30.0f, false}, LandingCase{60.0f, true},
+                                           LandingCase{75.0f, true}));
+
 TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
     PhysicsWorld world;
     world.createBody(wall());
