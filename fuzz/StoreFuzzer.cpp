@@ -12,14 +12,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The scratch folder of this process, removed when the run ends.
+struct Scratch {
+    Scratch() {
+        // A memory file system where there is one: every input costs two synced saves.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = base / ("mc-fuzz-store-" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
 const fs::path& folder() {
-    static const fs::path made = [] {
-        fs::path f = fs::temp_directory_path() / ("mc-fuzz-store-" + std::to_string(::getpid()));
-        fs::remove_all(f);
-        fs::create_directories(f);
-        return f;
-    }();
-    return made;
+    static const Scratch scratch;
+    return scratch.path;
 }
 
 }  // namespace

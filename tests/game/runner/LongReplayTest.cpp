@@ -182,7 +182,9 @@ class LongReplayFrameRates : public LongReplayTest, public ::testing::WithParamI
 TEST_P(LongReplayFrameRates, TheSamePlayAtThirtySixtyAndAHundredFortyFourFramesASecondEndsTheSameWay) {
     const Json at60 = outcome(run(GetParam(), 60, "60"));
     ASSERT_EQ(at60["event"], "final");
-    if (GetParam().scene == std::string("2")) EXPECT_EQ(at60["store"]["Level"], 3) << "level 2 is won";
+    if (GetParam().scene == std::string("2")) {
+        EXPECT_EQ(at60["store"]["Level"], 3) << "level 2 is won";
+    }
     for (int rate : {30, 144}) {
         SCOPED_TRACE(rate);
         EXPECT_EQ(outcome(run(GetParam(), rate, std::to_string(rate))), at60);

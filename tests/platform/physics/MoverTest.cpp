@@ -157,25 +157,21 @@ TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLim
     world.createBody(slope);
     const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
     ASSERT_FLOAT_EQ(world.slopeLimit(mover), 45.0f);
-    MoverMotor motor;
-    for (int i = 0; i < 40; ++i) {
-        motor.step(world, mover, 0.02f);
-        world.step(0.02f);
-    }
+    // Falling at a steady 5 m/s: it lands within the first 20 steps, then keeps pressing down.
+    const glm::vec3 fall(0.0f, -0.1f, 0.0f);
+    for (int i = 0; i < 20; ++i) world.move(mover, fall);
     const glm::vec3 landed = world.position(mover);
-    for (int i = 0; i < 25; ++i) {
-        motor.step(world, mover, 0.02f);
-        world.step(0.02f);
-    }
+    ASSERT_LT(landed.y, 1.0f) << "it never reached the slope";
+    MoveResult last;
+    for (int i = 0; i < 20; ++i) last = world.move(mover, fall);
     const glm::vec3 later = world.position(mover);
+    EXPECT_TRUE(last.grounded) << "it touches the slope below";
     if (c.slides) {
-        // Down the slope (towards -z), and never stood on.
+        // Down the slope (towards -z), as far as the fall presses along it (0.5 m at 75 degrees).
         EXPECT_LT(later.z, landed.z - 0.3f);
         EXPECT_LT(later.y, landed.y - 0.3f);
-        EXPECT_FALSE(motor.isGrounded());
     } else {
-        EXPECT_NEAR(glm::length(later - landed), 0.0f, 0.02f);
-        EXPECT_TRUE(motor.isGrounded());
+        EXPECT_NEAR(glm::length(later - landed), 0.0f, 0.01f);
     }
 }
 

@@ -165,6 +165,8 @@ TEST_F(StoreDurabilityTest, AThousandKillsDuringSavesAlwaysLeaveTheOldOrTheNewVa
             ::close(ready[0]);
             Store store = Store::open(file_);
             if (::write(ready[1], "x", 1) != 1) ::_exit(3);
+            // The pair of the last save first: the one before may have been killed between the two.
+            store.setFloat("half", static_cast<float>(store.getInt("n")) / 2.0f);
             for (int n = store.getInt("n") + 1;; ++n) {
                 store.setInt("n", n);
                 store.setFloat("half", static_cast<float>(n) / 2.0f);
