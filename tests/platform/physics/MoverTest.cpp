@@ -177,7 +177,10 @@ TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLim
 
 INSTANTIATE_TEST_SUITE_P(Slopes, MoverLandingTest,
                          ::testing::Values(LandingCase{30.0f, false}, LandingCase{60.0f, true},
-                                           LandingCase{75.0f, true}));
+                                           LandingCase{75.0f, true}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
+                         });
 
 TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
     PhysicsWorld world;

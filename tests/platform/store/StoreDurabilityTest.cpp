@@ -236,14 +236,25 @@ fs::path fillDisk(const fs::path& folder) {
     return filler;
 }
 
-TEST_F(StoreDurabilityTest, AFullDiskLosesNothingSavedAndIsReportedOnce) {
+// Where a full disk comes from: a tiny file system of its own, or a limit on the size of any file
+// the process writes (which every system allows).
+enum class FullDisk { TinyFileSystem, FileSizeLimit };
+
+class StoreFullDiskTest : public StoreDurabilityTest, public ::testing::WithParamInterface<FullDisk> {};
+
+constexpr const char* kNoTinyDisk = "no private file system here\n";
+
+TEST_P(StoreFullDiskTest, LosesNothingSavedAndIsReportedOnce) {
+    const bool tmpfs = GetParam() == FullDisk::TinyFileSystem;
     const fs::path disk = folder_ / "disk";
     fs::create_directories(disk);
     const std::string found = inChild([&](Findings& f) {
         const fs::path file = disk / "store.json";
-        // A small tmpfs where the system allows one; else a file-size limit below the next save.
-        const bool tmpfs = mountTinyDisk(disk);
-        std::string fullText = tmpfs ? "No space left on device" : "File too large";
+        if (tmpfs && !mountTinyDisk(disk)) {
+            f.check(false, "no private file system here");
+            return;
+        }
+        const std::string fullText = tmpfs ? "No space left on device" : "File too large";
         Store store = Store::open(file);
         store.setInt("Level", 3);
         store.setFloat("score", 10.0f);
@@ -254,6 +265,7 @@ TEST_F(StoreDurabilityTest, AFullDiskLosesNothingSavedAndIsReportedOnce) {
         if (tmpfs) {
             filler = fillDisk(disk);
         } else {
+            // Below the size of the next save.
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{16, RLIM_INFINITY};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -290,8 +302,15 @@ TEST_F(StoreDurabilityTest, AFullDiskLosesNothingSavedAndIsReportedOnce) {
         f.check(reopened.getInt("Level") == 5 && reopened.getFloat("score") == 20.0f,
                 "the values were not saved once there was room");
     });
+    if (found == kNoTinyDisk) GTEST_SKIP() << "this system gives no private mount namespace";
     EXPECT_EQ(found, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, StoreFullDiskTest, ::testing::Values(FullDisk::TinyFileSystem, FullDisk::FileSizeLimit),
+                         [](const auto& info) {
+                             return std::string(info.param == FullDisk::TinyFileSystem ? "TinyFileSystem" : "FileSizeLimit");
+                         });
+
 
 TEST_F(StoreDurabilityTest, AFolderThatCannotBeWrittenLosesNothingSavedAndIsReportedOnce) {
     {
