@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ struct Play {
     Session (*session)(int rate);
     const char* watch;
 };
+
+void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
 
 const Play kRange{"range", "range", rangeSession, "RobotBody,RangeCrate0,RangeCrate1,Stack0_2,Stack4_2"};
 const Play kLevel{"level 2", "2", levelSession, "LionBody,RobotBody,CarBody"};

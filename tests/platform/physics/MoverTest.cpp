@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "PhysicsTestWorld.h"
 #include "platform/physics/MoverMotor.h"
@@ -144,6 +145,8 @@ struct LandingCase {
     float slopeDegrees;
     bool slides;  // steeper than the mover's limit of 45 degrees
 };
+
+void PrintTo(const LandingCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
 
 class MoverLandingTest : public ::testing::TestWithParam<LandingCase> {};
 

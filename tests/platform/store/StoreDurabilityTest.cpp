@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -239,6 +240,10 @@ fs::path fillDisk(const fs::path& folder) {
 // Where a full disk comes from: a tiny file system of its own, or a limit on the size of any file
 // the process writes (which every system allows).
 enum class FullDisk { TinyFileSystem, FileSizeLimit };
+
+void PrintTo(FullDisk disk, std::ostream* out) {
+    *out << (disk == FullDisk::TinyFileSystem ? "a tiny file system" : "a file-size limit");
+}
 
 class StoreFullDiskTest : public StoreDurabilityTest, public ::testing::WithParamInterface<FullDisk> {};
 
