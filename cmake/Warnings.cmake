@@ -1,6 +1,12 @@
-# Strict warnings on our own targets only; sanitizers on everything when asked.
+# Strict warnings on our own targets only; sanitizers on everything when asked. The desktop
+# compiler's warnings are the gate: the browser build's compiler (clang) warns of other things
+# and reports them without stopping the page's build.
 function(mc_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
 endfunction()
 
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)
