@@ -39,13 +39,16 @@ const consoleErrors = [];
 let shot = 0;
 let page;
 let browser;
+let cdp;
 const profile = join(out, 'profile');
 
 function log(line) { console.log(`test-web: ${line}`); }
 
 async function launch() {
   const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+    // Chrome's own policy on phones and desktops: sound starts only after the page was activated
+    // (user-gesture-required leaves Web Audio free in a top-level page).
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required',
     '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-default-apps',
     '--disable-features=Translate,MediaRouter,OptimizationHints',
@@ -63,7 +66,17 @@ async function launch() {
     if (process.env.MC_TEST_WEB_VERBOSE || m.type() === 'error') console.log(`  page ${line}`);
   });
   page.on('pageerror', (e) => consoleErrors.push(`page error: ${e.message}`));
+  page.on('response', (r) => { if (r.status() >= 400) console.log(`  page request ${r.url()}: ${r.status()}`); });
   await page.setUserAgent(phone.userAgent);
+  cdp = await page.createCDPSession();
+}
+
+// Runs `expression` in the page without the user gesture that puppeteer's own evaluate grants:
+// a gesture would start the sound and hide the path a player's first touch takes.
+async function inPage(expression) {
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
 }
 
 async function snap(name) {
@@ -77,7 +90,7 @@ function check(ok, what) {
 }
 
 async function status(paths = []) {
-  return page.evaluate((p) => (typeof Module !== 'undefined' && Module.calledRun ? Module.mcStatus(p) : null), paths.join(','));
+  return inPage(`typeof Module !== 'undefined' && Module.calledRun ? Module.mcStatus(${JSON.stringify(paths.join(','))}) : null`);
 }
 
 async function until(what, test, timeoutMs = 60000) {
@@ -98,10 +111,7 @@ async function centreOf(path) {
     return st && st.objects[path] && st.objects[path].w > 0 ? st : null;
   });
   const r = s.objects[path];
-  const box = await page.evaluate(() => {
-    const b = Module.canvas.getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
+  const box = await inPage('(() => { const b = Module.canvas.getBoundingClientRect(); return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
   const [w, h] = s.screen;
   return { x: box.left + ((r.x + r.w / 2) * box.width) / w, y: box.top + ((h - (r.y + r.h / 2)) * box.height) / h };
 }
@@ -131,8 +141,10 @@ async function openPage(url) {
 }
 
 async function soundState() {
-  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  return inPage("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
 }
+
+const turnShown = () => inPage("getComputedStyle(document.getElementById('turn')).display !== 'none'");
 
 async function main() {
   rmSync(out, { recursive: true, force: true });
@@ -146,17 +158,16 @@ async function main() {
     // Upright, the page asks for landscape; sideways, the canvas fills the screen at the capped ratio.
     await page.setViewport(phone.upright);
     await openPage(url);
-    check(await page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none'), 'no prompt to turn the upright phone');
+    check(await turnShown(), 'no prompt to turn the upright phone');
     await snap('upright-asks-to-turn');
     await page.setViewport(phone.sideways);
-    await until('the prompt to go', () => page.$eval('#turn', (e) => getComputedStyle(e).display === 'none'), 5000);
-    const canvas = await until('the canvas to fill the sideways screen', () =>
-      page.evaluate((ratio) => {
+    await until('the prompt to go', async () => !(await turnShown()), 5000);
+    const ratio = Math.min(maxPixelRatio, phone.sideways.deviceScaleFactor);
+    const canvas = await until('the canvas to fill the sideways screen', () => inPage(`(() => {
         const c = Module.canvas;
-        const want = [Math.floor(innerWidth * ratio), Math.floor(innerHeight * ratio)];
+        const want = [Math.floor(innerWidth * ${ratio}), Math.floor(innerHeight * ${ratio})];
         return Math.abs(c.width - want[0]) <= 1 && Math.abs(c.height - want[1]) <= 1
-          ? { css: [innerWidth, innerHeight], pixels: [c.width, c.height] } : null;
-      }, Math.min(maxPixelRatio, phone.sideways.deviceScaleFactor)), 10000);
+          ? { css: [innerWidth, innerHeight], pixels: [c.width, c.height] } : null; })()`), 10000);
     log(`canvas ${canvas.pixels.join('x')} pixels for ${canvas.css.join('x')} CSS pixels`);
     const st0 = await status();
     check(st0.screen[0] === canvas.pixels[0] && st0.screen[1] === canvas.pixels[1],
@@ -185,7 +196,7 @@ async function main() {
     }
 
     // A finger drags the stick forward and holds it: the lion walks.
-    const body = 'LionBody';
+    const body = 'Level/Controls/LionControls/LionBody';
     const before = (await status([body])).objects[body].position;
     const stick = await centreOf('Level/Controls/LionControls/LionJoystick');
     await page.touchscreen.touchStart(stick.x, stick.y);
@@ -203,7 +214,7 @@ async function main() {
 
     // What the store holds now is in the browser's storage: a reload, then a new browser on the
     // same profile (a closed tab), start with it, and the menu no longer asks for consent.
-    await page.evaluate(() => Module.mcStorageSynced());
+    await inPage('Module.mcStorageSynced()');
     const kept = (await status()).store;
     log(`stored keys: ${JSON.stringify(kept)}`);
     check(Object.keys(kept).length > 0, 'nothing was stored');
