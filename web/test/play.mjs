@@ -6,7 +6,7 @@
 //
 // Each step leaves a screenshot in the out folder. Any error in the page's console fails the run.
 import { createRequire } from 'node:module';
-import { existsSync, mkdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { delimiter, join, resolve } from 'node:path';
 import { serve } from '../../scripts/serve-web.mjs';
 
@@ -211,6 +211,25 @@ async function main() {
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     log(`the lion moved ${moved.toFixed(2)} m from (${before.map((v) => v.toFixed(2))}) to (${after.map((v) => v.toFixed(2))})`);
     check(moved > 0.5, `the stick did not move the lion (${moved.toFixed(3)} m)`);
+
+    // The screenshot key's picture (four times the screen) arrives as a download.
+    const downloads = join(out, 'downloads');
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const downloaded = new Promise((ok, fail) => {
+      session.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') ok();
+        if (e.state === 'canceled') fail(new Error('the screenshot download was cancelled'));
+      });
+    });
+    await page.keyboard.press('f');
+    await Promise.race([downloaded, new Promise((_, fail) => setTimeout(() => fail(new Error('no screenshot download')), 60000))]);
+    const png = readFileSync(join(downloads, 'image0.png'));
+    const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    log(`downloaded image0.png, ${size.join('x')} pixels`);
+    check(png.subarray(1, 4).toString() === 'PNG' && size[0] === 4 * canvas.pixels[0] && size[1] === 4 * canvas.pixels[1],
+      `the screenshot is not a PNG of four times the screen (${size})`);
+    check(await inPage("!FS.analyzePath('/data/morphcity/image0.png').exists"), 'the browser storage kept the screenshot');
 
     // What the store holds now is in the browser's storage: a reload, then a new browser on the
     // same profile (a closed tab), start with it, and the menu no longer asks for consent.
