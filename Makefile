@@ -40,8 +40,8 @@ test: build build-asan
 # SDL2, SDL2_mixer and Bullet for the browser are built once into $(WEB_DIR)/libs and reused.
 web: deps-web
 	@JOBS=$(JOBS) bash scripts/build-web-libs $(WEB_DIR)/libs
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DMC_WEB_LIBS=$(CURDIR)/$(WEB_DIR)/libs $(CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
+	  -DMC_WEB_LIBS=$(CURDIR)/$(WEB_DIR)/libs >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 serve: web

@@ -95,6 +95,18 @@
     document.addEventListener(type, resumeSound, true);
   });
 
+  // On a phone the first tap also takes the whole screen (no address bar) and holds it sideways,
+  // where the browser allows it; elsewhere the page just fills the window.
+  function takeScreen() {
+    document.removeEventListener('touchend', takeScreen, true);
+    var root = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function () {});
+  }
+  document.addEventListener('touchend', takeScreen, true);
+
   // The page's own gestures never reach the player: long-press menu, pinch, double-tap zoom.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
