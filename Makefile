@@ -9,7 +9,9 @@ PORT ?= 8080
 # Emscripten's optimising link steps load their JavaScript helpers from Debian's node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test deps deps-web build build-asan bench clean web serve test-web
+FUZZ_SECONDS ?= 60
+
+.PHONY: play test deps deps-web build build-asan bench fuzz clean web serve test-web
 
 deps:
 	@bash scripts/install-deps
@@ -53,7 +55,15 @@ test-web: web
 bench: build
 	./build/bench/morphcity_bench
 
+# Each reader of outside data under libFuzzer with the address and undefined-behaviour checks,
+# FUZZ_SECONDS each (not part of `make test`); see fuzz/README.md.
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DMC_FUZZ=ON $(LAUNCHER) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target mc_fuzzers
+	@bash fuzz/run $(FUZZ_SECONDS)
+
 # Keeps the browser libraries ($(WEB_DIR)/libs), which take minutes to build.
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 	@if [ -d $(WEB_DIR) ]; then find $(WEB_DIR) -mindepth 1 -maxdepth 1 ! -name libs ! -name npm -exec rm -rf {} +; fi
