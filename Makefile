@@ -2,13 +2,22 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The browser page: `make web`, `make serve` (HOST=0.0.0.0 for a phone on the same network).
+WEB_DIR := build-web
+HOST ?= 127.0.0.1
+PORT ?= 8080
+# Emscripten's optimising link steps load their JavaScript helpers from Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test deps build build-asan bench fuzz clean
+.PHONY: play test deps deps-web build build-asan bench fuzz clean web serve test-web
 
 deps:
 	@bash scripts/install-deps
+
+deps-web:
+	@bash scripts/install-deps web
 
 build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) $(CMAKE_FLAGS) >/dev/null
@@ -28,6 +37,20 @@ TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURD
 test: build build-asan
 	cd build && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 	cd build-asan && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
+
+# SDL2, SDL2_mixer and Bullet for the browser are built once into $(WEB_DIR)/libs and reused.
+web: deps-web
+	@JOBS=$(JOBS) bash scripts/build-web-libs $(WEB_DIR)/libs
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
+	  -DMC_WEB_LIBS=$(CURDIR)/$(WEB_DIR)/libs >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve: web
+	node scripts/serve-web.mjs --root $(WEB_DIR) --host $(HOST) --port $(PORT)
+
+test-web: web
+	bash scripts/test-web $(WEB_DIR)
 
 bench: build
 	./build/bench/morphcity_bench
@@ -40,5 +63,7 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target mc_fuzzers
 	@bash fuzz/run $(FUZZ_SECONDS)
 
+# Keeps the browser libraries ($(WEB_DIR)/libs), which take minutes to build.
 clean:
 	rm -rf build build-asan build-fuzz
+	@if [ -d $(WEB_DIR) ]; then find $(WEB_DIR) -mindepth 1 -maxdepth 1 ! -name libs ! -name npm -exec rm -rf {} +; fi

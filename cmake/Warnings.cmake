@@ -1,8 +1,9 @@
 # Strict warnings on our own targets only; sanitizers on everything when asked.
-# The fuzz build's clang warns of things GCC does not; there they are shown, not fatal.
+# The desktop compiler's warnings are the gate: the fuzz build's clang and the browser build's
+# (emscripten's clang) warn of things GCC does not; there they are shown, not fatal.
 function(mc_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(NOT MC_FUZZ)
+  if(NOT MC_FUZZ AND NOT EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()

@@ -23,17 +23,20 @@ void printLog(const std::string& line) {
 
 // The game's screenshot requests of the frame just drawn, written into the per-user data folder.
 // The folder is the one the headless store uses too, so both modes keep one save file.
-void writeRequestedScreenshots(World& world, Renderer& renderer, const RenderList& list) {
+void writeRequestedScreenshots(World& world, Renderer& renderer, const RenderList& list,
+                               const std::function<void(const std::string&)>& written = {}) {
     auto* shots = world.system<Screenshots>();
     if (!shots) return;
     for (const ScreenshotRequest& r : shots->takePending()) {
         const std::string path = r.pathIn(userDataDir()).string();
         std::string error;
         if (renderer.saveScreenshot(list, world.input().screenWidth(), world.input().screenHeight(),
-                                    r.multiple, path, error))
+                                    r.multiple, path, error)) {
             std::printf("morphcity: screenshot written to %s\n", path.c_str());
-        else
+            if (written) written(path);
+        } else {
             std::fprintf(stderr, "morphcity: screenshot not written: %s\n", error.c_str());
+        }
     }
 }
 
@@ -84,7 +87,12 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
         error = std::string("no OpenGL ES 3.0 context: got ") + (version ? version : "no version");
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames pace the loop; there is no swap interval to set before it runs.
+    app->vsync_ = true;
+#else
     app->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+#endif
 
     app->renderer_ = Renderer::create({}, error);
     if (!app->renderer_) return nullptr;
@@ -223,7 +231,7 @@ bool App::frame() {
     events_.endFrame(in);
 
     runner_->step(++frameNumber_, dt);
-    writeRequestedScreenshots(world, *renderer_, render_->lastList());
+    writeRequestedScreenshots(world, *renderer_, render_->lastList(), screenshotWritten_);
     SDL_GL_SwapWindow(window_);
     // Without vsync (or while minimised, when swaps return at once) the loop would spin.
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)

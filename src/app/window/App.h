@@ -4,6 +4,7 @@
 // the offscreen screenshot run of the command line.
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,11 +40,19 @@ class App {
     /// The running game.
     Runner& runner() { return *runner_; }
 
+    /// The app goes to the background (sound suspended, the store saved) or comes back; SDL's
+    /// lifecycle events call these, and so can a host whose background SDL does not report.
+    void enterBackground();
+    void enterForeground();
+
+    /// Called with the path of every screenshot written (replaces the previous one; empty to remove).
+    void setScreenshotWritten(std::function<void(const std::string& path)> written) {
+        screenshotWritten_ = std::move(written);
+    }
+
   private:
     App() = default;
     static int watchLifecycle(void* app, SDL_Event* e);
-    void enterBackground();
-    void enterForeground();
     void updateScreen();
     void draw(const RenderList& list);
     void openController(int deviceIndex);
@@ -63,6 +72,7 @@ class App {
     Uint64 lastCounter_ = 0;
     long long frameNumber_ = 0;
     bool closed_ = false;
+    std::function<void(const std::string&)> screenshotWritten_;
 };
 
 /// The `--screenshot` run: N frames offscreen (no window, no sound) with the options' input file,

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -59,12 +61,22 @@ std::optional<float> nearestFloat(double number) {
 // the float's own double value is written instead.
 json floatToJson(float value) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto written = std::to_chars(text, text + sizeof text, value);
     double shortest = 0.0;
     if (written.ec == std::errc{} && std::from_chars(text, written.ptr, shortest).ec == std::errc{} &&
         nearestFloat(shortest) == value && std::signbit(shortest) == std::signbit(value)) {
         return shortest;
     }
+#else
+    // A standard library without the floating-point conversions (the browser build's): the fewest
+    // significant digits that read back as the same float.
+    for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        const double shortest = std::strtod(text, nullptr);
+        if (nearestFloat(shortest) == value && std::signbit(shortest) == std::signbit(value)) return shortest;
+    }
+#endif
     return static_cast<double>(value);
 }
 
@@ -333,6 +345,7 @@ Store::Store(Store&& other) noexcept
       observer_(std::move(other.observer_)),
       dirty_(other.dirty_),
       held_(other.held_),
+      saveCount_(other.saveCount_),
       reportedFailure_(std::move(other.reportedFailure_)),
       unsavedOriginal_(std::move(other.unsavedOriginal_)) {
     other.file_.clear();
@@ -350,6 +363,7 @@ Store& Store::operator=(Store&& other) noexcept {
     observer_ = std::move(other.observer_);
     dirty_ = other.dirty_;
     held_ = other.held_;
+    saveCount_ = other.saveCount_;
     reportedFailure_ = std::move(other.reportedFailure_);
     unsavedOriginal_ = std::move(other.unsavedOriginal_);
     other.file_.clear();
@@ -448,6 +462,7 @@ bool Store::save(bool last) {
     }
     dirty_ = !failure.empty();
     if (!dirty_) {
+        ++saveCount_;
         reportedFailure_.clear();
         return true;
     }

@@ -59,6 +59,9 @@ public:
     /// True when the file could not be read, or was damaged and could not be moved aside: it is
     /// never written over, and this run's values stay in memory.
     bool isHeld() const { return held_; }
+    /// The number of saves that reached the file since the store was opened (0 in memory): a
+    /// host whose file system needs its own sync afterwards (a browser's storage) compares it.
+    unsigned long long saveCount() const { return saveCount_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
 
@@ -82,6 +85,7 @@ private:
     WriteObserver observer_;
     bool dirty_ = false;           ///< the file lags behind the values (a save failed)
     bool held_ = false;            ///< the file could not be read: never write over it
+    unsigned long long saveCount_ = 0;  ///< saves that reached the file
     std::string reportedFailure_;  ///< the save failure last reported, until a save succeeds
     /// The file as read, while it holds values of the wrong type that the next save would drop;
     /// the first save keeps it aside first.

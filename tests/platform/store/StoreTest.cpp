@@ -374,6 +374,35 @@ TEST_F(StoreTest, ReplacingAStoreSavesWhatItHadNotSaved) {
     EXPECT_EQ(Store::open(file_).getInt("Level"), 6);
 }
 
+// A browser host syncs its storage when this count moves: it must move for every save that
+// reached the file, and only for those.
+TEST_F(StoreTest, SaveCountFollowsTheSavesThatReachedTheFile) {
+    Store store = Store::open(file_);
+    EXPECT_EQ(store.saveCount(), 0u);
+    store.setInt("Level", 3);
+    EXPECT_EQ(store.saveCount(), 1u);
+    store.setInt("Level", 3);  // unchanged: nothing to save
+    EXPECT_EQ(store.saveCount(), 1u);
+
+    const fs::path temp = folder_ / "store.json.tmp";
+    fs::create_directories(temp / "blocker");
+    ::testing::internal::CaptureStderr();
+    store.setInt("Level", 4);
+    EXPECT_FALSE(store.flush());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.saveCount(), 1u) << "a failed save counted";
+
+    fs::remove_all(temp);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.saveCount(), 2u);
+    Store moved = std::move(store);
+    EXPECT_EQ(moved.saveCount(), 2u);
+    EXPECT_EQ(Store::inMemory().saveCount(), 0u);
+    Store memory = Store::inMemory();
+    memory.setInt("Level", 1);
+    EXPECT_EQ(memory.saveCount(), 0u);
+}
+
 TEST_F(StoreTest, MissingFolderIsCreatedOnTheNextWrite) {
     file_ = folder_ / "a" / "b" / "store.json";
     Store store = Store::open(file_);
