@@ -3,11 +3,16 @@
 #include "game/actors/AgentTraffic.h"
 #include "game/actors/BasicAI2.h"
 #include "game/actors/BotNormalShooting.h"
+#include "game/actors/ChaseCarLife.h"
+#include "game/actors/ChaseTOFight.h"
 #include "game/actors/EnemyPuch.h"
 #include "game/actors/EnmyLife.h"
 #include "game/actors/EnemyShoot.h"
 #include "game/actors/EnemyShoot1.h"
+#include "game/actors/Gameover.h"
+#include "game/actors/Level1Instructions.h"
 #include "game/actors/PathTraffic.h"
+#include "game/actors/Robber.h"
 #include "platform/core/Reflection.h"
 
 namespace mc::game {
@@ -22,6 +27,11 @@ void registerActors() {
     r.add<PathTraffic>("PathTraffic");
     r.add<AgentTraffic>("AgentTraffic");
     r.add<BotNormalShooting>("BotNormalShooting");
+    r.add<Robber>("Robber");
+    r.add<ChaseCarLife>("ChaseCarLife");
+    r.add<ChaseTOFight>("ChaseTOFight");
+    r.add<Gameover>("Gameover");
+    r.add<Level1Instructions>("Level1Instructions");
 }
 
 }  // namespace mc::game
