@@ -1,6 +1,7 @@
 #include "game/actors/ChaseCarLife.h"
 
 #include "game/state/Vocabulary.h"
+#include "platform/core/Clock.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Ui.h"
 

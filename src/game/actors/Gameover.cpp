@@ -1,6 +1,7 @@
 #include "game/actors/Gameover.h"
 
 #include "game/state/Vocabulary.h"
+#include "platform/core/Clock.h"
 #include "platform/physics/Collider.h"
 
 namespace mc::game {

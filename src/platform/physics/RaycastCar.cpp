@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
@@ -34,6 +35,8 @@ public:
             callback.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
             callback.m_collisionFilterMask = proxy->m_collisionFilterMask;
         }
+        // The default convex cast wanders on large boxes (a street); this one stays on the face.
+        callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, callback);
         if (!callback.hasHit()) return nullptr;
         result.m_hitPointInWorld = callback.m_hitPointWorld;
@@ -89,7 +92,6 @@ RaycastCar::RaycastCar(PhysicsWorld& world, BodyId chassis, const CarSettings& s
     tuning.m_suspensionCompression = settings.suspensionCompression;
     tuning.m_frictionSlip = settings.frictionSlip;
     tuning.m_maxSuspensionTravelCm = settings.suspensionTravel * 100.0f;
-    tuning.m_maxSuspensionForce = 20.0f * world.mass(chassis) * 9.81f;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body_, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     body_->setActivationState(DISABLE_DEACTIVATION);
@@ -164,7 +166,10 @@ void RaycastCar::update(float dt) {
     for (const CarWheel& w : wheels_) driven += w.front ? 0 : 1;
     const float steerRad = glm::radians(steerDegrees_);
     const float brakeImpulse = brake * dt / static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+    // The springs may carry the body many times over; its mass may change while it drives.
+    const float maxSpring = 10.0f * world_.mass(chassis_) * std::max(glm::length(world_.gravity()), 1.0f);
     for (int i = 0; i < wheelCount(); ++i) {
+        vehicle_->getWheelInfo(i).m_maxSuspensionForce = maxSpring;
         const bool front = wheels_[static_cast<std::size_t>(i)].front;
         vehicle_->setSteeringValue(front ? steerRad : 0.0f, i);
         vehicle_->applyEngineForce(front || driven == 0 ? 0.0f : drive / static_cast<float>(driven), i);
@@ -218,7 +223,7 @@ CarWheelState RaycastCar::wheel(int i) const {
     // about the axle (forward motion turns the top of the wheel forward).
     const glm::quat body = toGlm(chassis.getRotation());
     const glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat roll = glm::angleAxis(static_cast<float>(-info.m_rotation), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat roll = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1.0f, 0.0f, 0.0f));
     s.rotation = glm::normalize(body * steer * roll);
     s.onGround = info.m_raycastInfo.m_isInContact && info.m_raycastInfo.m_groundObject != nullptr;
     if (s.onGround) s.contact = toGlm(info.m_raycastInfo.m_contactPointWS);
