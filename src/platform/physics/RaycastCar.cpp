@@ -100,8 +100,11 @@ RaycastCar::RaycastCar(PhysicsWorld& world, BodyId chassis, const CarSettings& s
     const glm::vec3 com = glm::inverse(world.rotation(chassis)) * (world.centreOfMass(chassis) - world.position(chassis));
     const btVector3 down(0.0f, -1.0f, 0.0f);
     const btVector3 axle(-1.0f, 0.0f, 0.0f);
+    // Standing, the springs carry the body and give by `sag`: the hubs are where they stand.
+    const float perWheel = std::max(settings.suspensionStiffness, 1.0f) * static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+    const float sag = std::min(glm::length(world.gravity()) / perWheel, settings.suspensionTravel);
     for (const CarWheel& w : wheels_) {
-        const glm::vec3 hardPoint = w.hub - com + glm::vec3(0.0f, settings.suspensionRestLength, 0.0f);
+        const glm::vec3 hardPoint = w.hub - com + glm::vec3(0.0f, settings.suspensionRestLength - sag, 0.0f);
         btWheelInfo& info = vehicle_->addWheel(toBt(hardPoint), down, axle, settings.suspensionRestLength,
                                                settings.wheelRadius, tuning, w.front);
         info.m_rollInfluence = settings.rollInfluence;

@@ -39,9 +39,9 @@ struct CarSettings {
     float throttleReleaseRate = 5.0f;    ///< how fast it lets go
 };
 
-/// One wheel: its hub at rest in the body's own frame (origin and axes of its object).
+/// One wheel: its hub in the body's own frame (origin and axes of its object).
 struct CarWheel {
-    glm::vec3 hub{0.0f};  ///< wheel centre at the spring's rest length, object-local units
+    glm::vec3 hub{0.0f};  ///< wheel centre while the car stands on level ground, object-local units
     bool front = false;   ///< steers; the rear wheels drive
 };
 

@@ -22,7 +22,7 @@ public:
     ~VehicleController() override;
 
     std::vector<Ref<Object>> wheels;  ///< posed like the wheels of `wheelHubs`, in the same order
-    std::vector<Vec3> wheelHubs;      ///< wheel centres at rest in the object's own frame, units
+    std::vector<Vec3> wheelHubs;      ///< wheel centres of the standing car in the object's own frame, units
     float wheelRadius = 0.36f;             ///< units
     float suspensionRestLength = 0.3f;     ///< units
     float suspensionTravel = 0.25f;        ///< units

@@ -145,7 +145,7 @@ TEST_F(VehicleTest, TheCarDrivesOverATriggerVolumeWithoutLosingItsWheels) {
     }
     ASSERT_GT(inside, 5);
     EXPECT_EQ(grounded, inside * 4);
-    EXPECT_NEAR(v.object().position().y, -0.06f, 0.1f);
+    EXPECT_NEAR(v.object().position().y, 0.0f, 0.1f);
 }
 
 TEST_F(VehicleTest, WheelObjectsFollowTheirWheels) {
