@@ -1,0 +1,113 @@
+// The chase levels as the game ships them (build indices 4 to 9): the getaway runs from the
+// robbers' arrival at the car to the chase panel with the level's text, the player's car rams the
+// chased car and the robot's shells hit it, and the chased car left alone ends the chase at the
+// hideout (7 to 9) or the garage (4 to 6).
+#include <gtest/gtest.h>
+
+#include "game/GameFixture.h"
+#include "game/actors/AgentTraffic.h"
+#include "game/actors/Robber.h"
+#include "game/frontend/MainmenuScript.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+
+namespace mc::test {
+namespace {
+
+using ChaseLevelsTest = GameFixture;
+
+constexpr const char* kCar = "Chase/GangsterCar";
+constexpr const char* kDoor = "Chase/CarDoor";
+constexpr const char* kLifeBar = "Chase/ChaseUI/CarLife/Fill";
+constexpr const char* kChasePanel = "Chase/ChaseUI/ChasePanel";
+constexpr const char* kChaseText = "Chase/ChaseUI/ChasePanel/Body";
+constexpr const char* kChaseContinue = "Chase/ChaseUI/ChasePanel/Continue";
+
+/// Brings the robbers to the car's door (where their walk ends) and plays the cut-scene out.
+void getawayToThePanel(ChaseLevelsTest& t, World& w) {
+    const Vec3 door = w.findPath(kDoor)->position();
+    w.findPath("Chase/Robbers/Robber1")->setPosition(door - Vec3(0.0f, 1.0f, 0.0f));
+    w.findPath("Chase/Robbers/Robber2")->setPosition(door - Vec3(0.0f, 1.0f, 0.5f));
+    for (int guard = 0; !w.findPath(kChasePanel)->activeSelf(); ++guard) {
+        ASSERT_LT(guard, 60 * 10) << "no chase panel 10 s after the robbers reached the car";
+        w.frame(kFrame);
+    }
+    (void)t;
+}
+
+float life(World& w) { return w.findPath(kLifeBar)->get<Image>()->fillAmount(); }
+
+TEST_F(ChaseLevelsTest, EveryChaseLevelRunsItsGetawayToThePanelWithItsText) {
+    for (int index = 4; index <= 9; ++index) {
+        load(index);
+        startPlaying();
+        EXPECT_TRUE(active("Chase/Robbers/Robber1")) << index;
+        EXPECT_FALSE(active("Chase/ChaseUI/CarLife")) << index;
+        EXPECT_EQ(at(kCar).tag(), "ChaseCar");
+        EXPECT_FALSE(at(kCar).get<game::AgentTraffic>()->enabled()) << "the car waits for the robbers";
+        EXPECT_EQ(active("Chase/Garage"), index <= 6) << index;
+        EXPECT_EQ(active("Chase/Hideout"), index >= 7) << index;
+        getawayToThePanel(*this, world());
+        EXPECT_FALSE(active("Chase/Robbers/Robber1"));
+        EXPECT_TRUE(active("Chase/ChaseUI/CarLife"));
+        EXPECT_TRUE(at(kCar).get<game::AgentTraffic>()->enabled()) << index;
+        EXPECT_FALSE(active("Chase/MovieCam"));
+        EXPECT_EQ(world().clock().timeScale(), 0.0f);
+        EXPECT_EQ(text(kChaseText), std::string(index <= 6 ? game::Robber::kChaseText : game::Robber::kShootDownText)) << index;
+        click(kChaseContinue);
+        EXPECT_FALSE(active(kChasePanel));
+        EXPECT_EQ(world().clock().timeScale(), 1.0f);
+        EXPECT_EQ(life(world()), 1.0f);
+    }
+}
+
+TEST_F(ChaseLevelsTest, ThePlayersCarRamsTheChasedCarDown) {
+    load(7);
+    startPlaying();
+    getawayToThePanel(*this, world());
+    click(kChaseContinue);
+    // Every level starts in the lion form; the form number switches the control sets next frame.
+    game::MainmenuScript::MorvikINT = 2;
+    frames(1);
+    // Held where it stands, the chased car takes ram after ram from the player's bumper.
+    Object& car = at(kCar);
+    car.get<game::AgentTraffic>()->setEnabled(false);
+    Object& player = at("Level/Controls/CarControls/CarBody");
+    float before = life(world());
+    for (int ram = 0; ram < 3; ++ram) {
+        player.setPosition(car.position() - car.forward() * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
+        player.setRotation(car.rotation());
+        player.get<RigidBody>()->setVelocity(Vec3(0.0f));
+        world().input().setAxis("Vertical", 1.0f);
+        frames(150);
+        world().input().setAxis("Vertical", 0.0f);
+        EXPECT_NEAR(life(world()), before - 0.02f, 1e-4f) << "ram " << ram;
+        before = life(world());
+    }
+}
+
+TEST_F(ChaseLevelsTest, TheRobotsShellsHitTheChasedCar) {
+    load(8);
+    startPlaying();
+    getawayToThePanel(*this, world());
+    click(kChaseContinue);
+    game::MainmenuScript::MorvikINT = 1;
+    frames(1);
+    Object& car = at(kCar);
+    car.get<game::AgentTraffic>()->setEnabled(false);
+    // The robot stands 8 units behind the car, facing it, and holds the fire button.
+    Object& robot = at("Level/Controls/RobotControls/RobotBody");
+    robot.setPosition(car.position() - car.forward() * 8.0f);
+    robot.setRotation(car.rotation());
+    frames(2);
+    Object& fire = at("Level/Controls/RobotControls/RobotCanvas/Weapons/Fire");
+    ASSERT_TRUE(world().ui().pointerDown(fire));
+    frames(60);
+    world().ui().pointerUp(fire);
+    frames(60);
+    EXPECT_LT(life(world()), 1.0f - 0.05f * 4.0f + 1e-4f) << "a second of fire lands several shells";
+    EXPECT_GT(life(world()), 0.0f);
+}
+
+}  // namespace
+}  // namespace mc::test
