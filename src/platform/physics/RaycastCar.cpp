@@ -76,6 +76,7 @@ float approach(float value, float target, float step) {
 }
 
 constexpr float kStopped = 0.5f;  // units per second: slower than this counts as standing still
+constexpr float kLockingSpeed = 8.0f;  // units per second from which a full brake slides fully
 
 }  // namespace
 
@@ -164,6 +165,9 @@ void RaycastCar::update(float dt) {
         else if (speed > -settings_.maxReverseSpeed) drive = pedal_ * settings_.reverseForce;
     }
     if (kinematic) drive = brake = 0.0f;
+    // A hard brake at speed locks the wheels: they slide as much as they brake.
+    const float locked = std::clamp((brake - settings_.rollingBrake) / std::max(settings_.brakeForce, 1.0f), 0.0f, 1.0f);
+    brakeSlip_ = locked * std::clamp((std::abs(speed) - kStopped) / kLockingSpeed, 0.0f, 1.0f);
 
     int driven = 0;
     for (const CarWheel& w : wheels_) driven += w.front ? 0 : 1;
@@ -200,7 +204,7 @@ void RaycastCar::update(float dt) {
 }
 
 void RaycastCar::park() {
-    throttleInput_ = steerInput_ = pedal_ = steerDegrees_ = 0.0f;
+    throttleInput_ = steerInput_ = pedal_ = steerDegrees_ = brakeSlip_ = 0.0f;
     reversing_ = false;
     for (int i = 0; i < wheelCount(); ++i) {
         vehicle_->applyEngineForce(0.0f, i);
@@ -230,7 +234,9 @@ CarWheelState RaycastCar::wheel(int i) const {
     s.rotation = glm::normalize(body * steer * roll);
     s.onGround = info.m_raycastInfo.m_isInContact && info.m_raycastInfo.m_groundObject != nullptr;
     if (s.onGround) s.contact = toGlm(info.m_raycastInfo.m_contactPointWS);
-    s.slip = s.onGround ? std::clamp(1.0f - static_cast<float>(info.m_skidInfo), 0.0f, 1.0f) : 0.0f;
+    // Sideways or spinning (the tyre model's own measure), or locked by the brake.
+    const float sliding = std::max(1.0f - static_cast<float>(info.m_skidInfo), brakeSlip_);
+    s.slip = s.onGround ? std::clamp(sliding, 0.0f, 1.0f) : 0.0f;
     return s;
 }
 

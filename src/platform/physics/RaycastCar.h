@@ -51,7 +51,7 @@ struct CarWheelState {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< world rotation: the body's, then steering, then spin
     bool onGround = false;                       ///< the wheel's ray found solid ground
     glm::vec3 contact{0.0f};                     ///< where it touches the ground (world), when on the ground
-    float slip = 0.0f;                           ///< 0 gripping .. 1 sliding freely
+    float slip = 0.0f;                           ///< 0 gripping .. 1 sliding freely (sideways, spinning or locked by a hard brake)
 };
 
 /// A car on body `chassis` of `world`; borrows both and must go before either. Forward is the
@@ -103,6 +103,7 @@ private:
     float pedal_ = 0.0f;
     float steerDegrees_ = 0.0f;
     bool reversing_ = false;
+    float brakeSlip_ = 0.0f;  // 0..1: how far a hard brake at speed locks the wheels
 };
 
 }  // namespace mc
