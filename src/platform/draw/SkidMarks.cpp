@@ -11,7 +11,7 @@ namespace mc {
 
 namespace {
 
-constexpr float kLift = 0.015f;       // units above the ground: no flicker against the street
+constexpr float kLift = 0.035f;       // units above the ground: over the street paint (to 0.02) and as high as its lines
 constexpr float kThickness = 0.01f;   // units
 constexpr float kLongestStep = 3.0f;  // units: a wheel that moved further in a frame was put there
 

@@ -37,7 +37,7 @@ TEST_F(SkidMarksTest, GrippingWheelsLeaveNoneAndAFullLockTurnAtSpeedLeavesFlatSt
     for (int i = 0; i < marks.markCount(); ++i) {
         const Mat4& m = marks.mark(i);
         const Vec3 centre(m[3]);
-        EXPECT_NEAR(centre.y, 0.015f, 0.05f) << "strip " << i << " lies on the street";
+        EXPECT_NEAR(centre.y, 0.035f, 0.05f) << "strip " << i << " lies on the street";
         const Vec3 up = glm::normalize(Vec3(m[1]));
         EXPECT_GT(up.y, 0.98f) << "strip " << i << " lies flat";
         const float across = glm::length(Vec3(m[0]));
