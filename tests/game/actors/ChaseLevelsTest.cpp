@@ -1,7 +1,7 @@
 // The chase levels as the game ships them (build indices 4 to 9): the getaway runs from the
 // robbers' arrival at the car to the chase panel with the level's text, the player's car rams the
 // chased car and the robot's shells hit it, and the chased car left alone ends the chase at the
-// hideout (7 to 9) or the garage (4 to 6).
+// hideout (7 to 9) or the garage (4 to 6); and the player's car drives on its buttons and axes.
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
@@ -10,6 +10,8 @@
 #include "game/frontend/MainmenuScript.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/ui/UiSystem.h"
 
 namespace mc::test {
 namespace {
@@ -107,6 +109,56 @@ TEST_F(ChaseLevelsTest, TheRobotsShellsHitTheChasedCar) {
     frames(60);
     EXPECT_LT(life(world()), 1.0f - 0.05f * 4.0f + 1e-4f) << "a second of fire lands several shells";
     EXPECT_GT(life(world()), 0.0f);
+}
+
+TEST_F(ChaseLevelsTest, ThePlayersCarDrivesOnItsButtonsAndOnTheAxes) {
+    load(4);
+    startPlaying();
+    game::MainmenuScript::MorvikINT = 2;
+    frames(2);
+    Object& body = at("Level/Controls/CarControls/CarBody");
+    auto& car = *body.get<VehicleController>();
+    ASSERT_TRUE(car.driving());
+    const std::string canvas = "Level/Controls/CarControls/CarCanvas/";
+    auto hold = [&](const std::string& button, int n) {
+        ASSERT_TRUE(world().ui().pointerDown(at(button)));
+        frames(n);
+        world().ui().pointerUp(at(button));
+    };
+    const Vec3 start = body.position();
+    const Vec3 ahead = body.forward();
+    hold(canvas + "Accelerate", 90);
+    EXPECT_GT(car.forwardSpeed(), 5.0f) << "the gas button";
+    EXPECT_GT(glm::dot(body.position() - start, ahead), 3.0f);
+
+    // Steering right turns the heading towards the car's right (+X from +Z).
+    const Vec3 before = body.forward();
+    ASSERT_TRUE(world().ui().pointerDown(at(canvas + "Accelerate")));
+    hold(canvas + "SteerRight", 40);
+    world().ui().pointerUp(at(canvas + "Accelerate"));
+    EXPECT_GT(glm::cross(before, body.forward()).y, 0.1f) << "the right button";
+
+    // The brake button lights the brake light, stops the car and then backs it up.
+    const std::string brake = "Level/Controls/CarControls/CarBody/Brake/";
+    ASSERT_TRUE(world().ui().pointerDown(at(brake + "BrakeCanvas/BrakeButton")));
+    frames(2);
+    EXPECT_TRUE(active(brake + "BrakeLight"));
+    frames(240);
+    EXPECT_LT(car.forwardSpeed(), -1.0f) << "held on, it reverses";
+    world().ui().pointerUp(at(brake + "BrakeCanvas/BrakeButton"));
+    frames(2);
+    EXPECT_FALSE(active(brake + "BrakeLight"));
+
+    // Keys and a gamepad come through the axes.
+    world().input().setAxis("Vertical", 1.0f);
+    frames(150);
+    EXPECT_GT(car.forwardSpeed(), 3.0f) << "the Vertical axis";
+    world().input().setAxis("Horizontal", -1.0f);
+    const Vec3 keyed = body.forward();
+    frames(60);
+    world().input().setAxis("Vertical", 0.0f);
+    world().input().setAxis("Horizontal", 0.0f);
+    EXPECT_LT(glm::cross(keyed, body.forward()).y, -0.1f) << "the Horizontal axis steers left";
 }
 
 }  // namespace
