@@ -7,6 +7,8 @@
 #include "game/actors/EnemyPuch.h"
 #include "game/actors/EnemyShoot.h"
 #include "game/actors/EnmyLife.h"
+#include "game/actors/NewShoot.h"
+#include "game/actors/NewShoot1.h"
 #include "game/control/PlayerJoyStickMouse1.h"
 #include "game/control/PlayerJoyStickMousefly.h"
 #include "game/control/RobotContro.h"
@@ -113,6 +115,8 @@ void resetSharedStatics() {
     RobotContro::PuchON = false;
     GrableScript::THORRROWW = false;
     LookAtt::changer = 0;
+    NewShoot::chalao = false;
+    NewShoot1::chalao = false;
     MainMenu::counter = 0;
     for (bool* flag : {&MainMenu::one, &MainMenu::two, &MainMenu::three, &MainMenu::four, &MainMenu::five,
                        &MainMenu::six, &MainMenu::seven, &MainMenu::eight, &MainMenu::nine, &MainMenu::ten})

@@ -13,7 +13,7 @@ public:
     Ref<Object> player;
     /// Firing range, world units: it aims and fires while `player` is closer than this.
     float range = 50.0f;
-    /// Impulse given to each shot.
+    /// Impulse given to each shot, newton-seconds.
     float bulletImpulse = 100.0f;
     /// The shot template (with a rigid body); borrowed.
     Ref<Object> projectile;
@@ -29,6 +29,21 @@ public:
     float Rotationsped = 3.0f;
     /// Walking speed, world units per second.
     int movespeed = 3;
+
+    /// Draws the shot period (1 to 2 s) and starts the repeating `Shoot`, first after 2 s.
+    void onStart() override;
+    /// Aims while in range, then turns and walks by the distance bands.
+    void onUpdate() override;
+
+    /// Repeating call: one impulse shot while `player` was in range in the last frame; the shot
+    /// is removed 2 s later.
+    void Shoot();
+
+private:
+    void turnTowardTarget(Object& body, const Object& target) const;
+
+    bool onRange = false;  // `player` was within `range` in the last frame
+    float stop = 3.0f;  // the approach stops at this distance, world units
 };
 
 }  // namespace mc::game

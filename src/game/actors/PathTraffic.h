@@ -13,6 +13,9 @@ public:
 
     /// The path's nodes in driving order.
     std::vector<Ref<Object>> nodes;
+
+    /// World position of node `id`; a node out of range or missing ends the caller's call quietly.
+    Vec3 GetNodePos(int id);
 };
 
 }  // namespace mc::game

@@ -11,8 +11,15 @@
 #include "game/actors/EnemyShoot1.h"
 #include "game/actors/Gameover.h"
 #include "game/actors/Level1Instructions.h"
+#include "game/actors/MoveOn.h"
+#include "game/actors/NewShoot.h"
+#include "game/actors/NewShoot1.h"
 #include "game/actors/PathTraffic.h"
+#include "game/actors/People.h"
+#include "game/actors/People2.h"
 #include "game/actors/Robber.h"
+#include "game/actors/ShootON.h"
+#include "game/actors/Tr.h"
 #include "platform/core/Reflection.h"
 
 namespace mc::game {
@@ -27,6 +34,13 @@ void registerActors() {
     r.add<PathTraffic>("PathTraffic");
     r.add<AgentTraffic>("AgentTraffic");
     r.add<BotNormalShooting>("BotNormalShooting");
+    r.add<NewShoot>("NewShoot");
+    r.add<NewShoot1>("NewShoot1");
+    r.add<ShootON>("ShootON");
+    r.add<People>("People");
+    r.add<People2>("People2");
+    r.add<Tr>("Tr");
+    r.add<MoveOn>("MoveOn");
     r.add<Robber>("Robber");
     r.add<ChaseCarLife>("ChaseCarLife");
     r.add<ChaseTOFight>("ChaseTOFight");

@@ -41,6 +41,8 @@ struct CompleteRow {
 };
 constexpr CompleteRow kCompleteTable[] = {
     {2, 1, 2}, {3, 1, 2}, {4, 2, 2}, {5, 2, 2}, {6, 2, 3}, {7, 2, 3}, {8, 2, 4}, {9, 2, 4}, {10, 2, 4}, {11, 2, 4},
+    // A proving ground off the scene list is won by one kill of each kind.
+    {SceneManager::kUnlisted, 1, 1},
 };
 
 }  // namespace
@@ -197,6 +199,12 @@ void Genral::onUpdate() {
 
 void Genral::rewardedSkip() {
     if (!rewardfzool) return;
+    if (!onListedLevel()) {
+        // A proving ground off the scene list has no next level and no progress to store.
+        rewardfzool = false;
+        world().scenes().load(scenes::MainMenu);
+        return;
+    }
     const int level = levelNumber(world().scenes().activeName());
     Store& store = world().store();
     if (store.getInt(keys::Level) <= level) store.setInt(keys::Level, level + 1);
@@ -238,7 +246,11 @@ void Genral::checkMissionComplete() {
     }
 }
 
+bool Genral::onListedLevel() const { return world().scenes().loadedIndex() != SceneManager::kUnlisted; }
+
 void Genral::storeProgress() {
+    // A proving ground's name is no level number ("arena" would read as 49 and unlock every level).
+    if (!onListedLevel()) return;
     const int level = levelNumber(world().scenes().activeName());
     Store& store = world().store();
     if (store.getInt(keys::Level) <= level) store.setInt(keys::Level, level + 1);
@@ -295,7 +307,13 @@ void Genral::Restart() {
     clock().setTimeScale(1.0f);
     showControlLayers();
     world().audio().setPaused(false);
-    world().scenes().load(world().scenes().loadedIndex());
+    SceneManager& scenes = world().scenes();
+    // A scene off the list has no build index to reload by: it reloads by its name.
+    if (scenes.loadedIndex() == SceneManager::kUnlisted) {
+        scenes.load(scenes.activeName());
+    } else {
+        scenes.load(scenes.loadedIndex());
+    }
 }
 
 void Genral::Mainmenu() {
@@ -307,8 +325,10 @@ void Genral::Mainmenu() {
 
 void Genral::Next() {
     // After the last level the next build index holds no level: the main menu follows instead.
-    const int next = world().scenes().loadedIndex() + 1;
-    world().scenes().load(next > scenes::LastLevel ? scenes::MainMenu : next);
+    // A proving ground off the list has no next level either.
+    const int loaded = world().scenes().loadedIndex();
+    const int next = loaded + 1;
+    world().scenes().load(next > scenes::LastLevel || loaded == SceneManager::kUnlisted ? scenes::MainMenu : next);
     clock().setTimeScale(1.0f);
     world().audio().setPaused(false);
 }

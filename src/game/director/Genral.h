@@ -108,6 +108,7 @@ private:
     void rewardedSkip();
     void switchFormControls();
     void checkMissionComplete();
+    bool onListedLevel() const;  // a scene of the scene list (not a proving ground loaded by name)
     void storeProgress();
     void showControlLayers();
 };

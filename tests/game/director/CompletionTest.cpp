@@ -197,5 +197,33 @@ TEST_F(CompletionTest, TheCompletionPanelLeadsToTheNextLevel) {
     EXPECT_FALSE(active(level::completepanel));
 }
 
+// A proving ground off the scene list: one kill of each kind wins it, and nothing is stored, since
+// its name is no level number.
+TEST_F(CompletionTest, AProvingGroundCompletesWithOneOfEachKindAndStoresNothing) {
+    store.setInt(game::keys::Level, 3);
+    trace.clear();
+    load("range");
+    frames(2);  // the proving ground starts with the clock running
+    setKills(1, 1);
+    frames(1, kQuarter);
+    gameSeconds(3.0, kQuarter);
+    ASSERT_TRUE(active(level::completepanel));
+    EXPECT_EQ(store.getInt(game::keys::Level), 3);
+    EXPECT_EQ(levelWrites(), 0u);
+    click(level::Next);
+    frames(1);
+    EXPECT_EQ(world().scenes().loadedIndex(), game::scenes::MainMenu);
+}
+
+TEST_F(CompletionTest, AProvingGroundRestartsItself) {
+    load("range");
+    frames(2);  // the proving ground starts with the clock running
+    click(level::PauseButton);
+    frames(1);
+    click(level::PauseRestart);
+    frames(2);
+    EXPECT_EQ(world().scenes().activeName(), "range");
+}
+
 }  // namespace
 }  // namespace mc::test

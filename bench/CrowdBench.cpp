@@ -1,0 +1,91 @@
+// A crowded street: 300 civilians on their beats and 100 traffic cars on their loops, first with
+// the crowd scene's guns switched off (a steady frame that allocates at all fails the benchmark),
+// then with them firing at the robot (a zone turret, an aiming shooter and a gunner): the cost of
+// a frame and the heap allocations per frame and per bullet. A shot allocates: the bullet copy,
+// the flash sequence that the gun starts for its next shot, and the contacts its flight begins.
+// Run: ./build/bench/morphcity_bench --benchmark_filter=Crowd
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "AllocationCount.h"
+#include "game/Game.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/world/World.h"
+
+namespace {
+
+using namespace mc;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCivilians = 300;
+constexpr int kTraffic = 100;
+constexpr int kWarmUpFrames = 240;
+
+/// Counts the objects the game copies from templates (the guns' bullets).
+class CopyCounter : public ObjectObserver {
+public:
+    void copied(Object&, const Object&) override { ++copies; }
+    void frameEnding() override {}
+    void removing(Object&) override {}
+    long long copies = 0;
+};
+
+// state.range(0): 1 with the guns firing, 0 with them switched off.
+void BM_CrowdFrame(benchmark::State& state) {
+    const bool guns = state.range(0) != 0;
+    game::registerGameComponents();
+    game::resetSharedStatics();
+    Engine engine(EngineSettings{});
+    World& w = engine.world();
+    if (auto r = w.scenes().loadNow("crowd"); !r.ok()) {
+        state.SkipWithError(r.error().describe().c_str());
+        return;
+    }
+    Object* civilian = w.findPath("Crowd/Walkers/Civilian0");
+    Object* walkers = w.findPath("Crowd/Walkers");
+    Object* traffic = w.findPath("Crowd/Traffic");
+    if (!civilian || !walkers || !traffic) {
+        state.SkipWithError("the crowd scene has no civilian or traffic to copy");
+        return;
+    }
+    // Rows of beats to the left of the street, and loops stacked beyond it.
+    for (int i = static_cast<int>(walkers->children().size()); i < kCivilians; ++i) {
+        Object& c = w.instantiate(*civilian, walkers);
+        c.setLocalPosition(Vec3(-20.0f - 6.0f * static_cast<float>(i / 20), 0.0f, 1.5f * static_cast<float>(i % 20)));
+    }
+    for (int i = 1; i < kTraffic; ++i) {
+        Object& t = w.instantiate(*traffic, traffic->parent());
+        t.setPosition(traffic->position() + Vec3(0.0f, 0.0f, 12.0f * static_cast<float>(i)));
+    }
+    if (!guns)
+        for (const char* gun : {"Crowd/Turret", "Crowd/Gunner", "Crowd/ShooterBot"})
+            if (Object* o = w.findPath(gun)) o->setActive(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) w.frame(kFrame);
+
+    CopyCounter counter;
+    w.setObjectObserver(&counter);
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = allocationCount();
+        w.frame(kFrame);
+        allocations += allocationCount() - before;
+    }
+    w.setObjectObserver(nullptr);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocations_per_bullet"] =
+        counter.copies ? static_cast<double>(allocations) / static_cast<double>(counter.copies) : 0.0;
+    state.counters["bullets_per_frame"] = static_cast<double>(counter.copies) / frames;
+    state.counters["civilians"] = static_cast<double>(walkers->children().size());
+    if (!guns && allocations > 0) {
+        char message[160];
+        std::snprintf(message, sizeof message, "steady frames allocate: %lld in %lld frames", allocations,
+                      static_cast<long long>(state.iterations()));
+        state.SkipWithError(message);
+    }
+}
+BENCHMARK(BM_CrowdFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
