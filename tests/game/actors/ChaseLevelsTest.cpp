@@ -161,5 +161,50 @@ TEST_F(ChaseLevelsTest, ThePlayersCarDrivesOnItsButtonsAndOnTheAxes) {
     EXPECT_LT(glm::cross(keyed, body.forward()).y, -0.1f) << "the Horizontal axis steers left";
 }
 
+TEST_F(ChaseLevelsTest, TheChasedCarLeftAloneReachesTheHideoutOrTheGarageWithinHalfAMinute) {
+    for (int index : {4, 9}) {
+        load(index);
+        startPlaying();
+        getawayToThePanel(*this, world());
+        click(kChaseContinue);
+        const double chase = world().clock().time();
+        const char* end = index <= 6 ? "Chase/ChaseUI/GaragePanel" : "Chase/ChaseUI/FailPanel";
+        for (int guard = 0; !active(end); ++guard) {
+            ASSERT_LT(guard, 60 * 60) << "index " << index << ": the car never got there";
+            frames(1);
+        }
+        const double took = world().clock().time() - chase;
+        EXPECT_GT(took, 12.0) << "index " << index << ": time enough to catch it";
+        EXPECT_LT(took, 30.0) << "index " << index;
+        EXPECT_EQ(world().clock().timeScale(), 0.0f);
+        EXPECT_GT(life(world()), 0.0f);
+        if (index <= 6) {
+            EXPECT_TRUE(active("Chase/Garage/EnemyRobots"));
+            frames(1);
+            EXPECT_EQ(find(kCar), nullptr) << "the chased car is gone into the garage";
+            EXPECT_EQ(text("Chase/ChaseUI/GaragePanel/Body"), " Transform into robot form and Eliminate the Enemy Robots  ");
+        } else {
+            EXPECT_FALSE(active("Level/HUD/Minimap"));
+            EXPECT_FALSE(active("Level/Controls/CarControls/CarCanvas"));
+        }
+    }
+}
+
+TEST_F(ChaseLevelsTest, ACarShotDownOnTheWayNeverReachesTheHideout) {
+    load(7);
+    startPlaying();
+    getawayToThePanel(*this, world());
+    click(kChaseContinue);
+    gameSeconds(5.0);
+    Image& bar = *at(kLifeBar).get<Image>();
+    bar.setFillAmount(0.0f);  // as twenty shells would
+    frames(1);
+    EXPECT_TRUE(active("Level/Panels/completepanel"));
+    const Vec3 stopped = at(kCar).position();
+    frames(60 * 40);
+    EXPECT_FALSE(active("Chase/ChaseUI/FailPanel"));
+    EXPECT_EQ(at(kCar).position(), stopped);
+}
+
 }  // namespace
 }  // namespace mc::test
