@@ -2,6 +2,7 @@
 
 #include "platform/draw/EngineSound.h"
 #include "platform/draw/Environment.h"
+#include "platform/draw/FollowCanvas.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
@@ -19,6 +20,7 @@ void registerDrawComponents() {
     r.add<TextMesh>("TextMesh");
     r.add<Light>("Light");
     r.add<Environment>("Environment");
+    r.add<FollowCanvas>("FollowCanvas");
     r.add<SkidMarks>("SkidMarks");
     r.add<EngineSound>("EngineSound");
 }

@@ -168,7 +168,7 @@ TEST_F(ChaseLevelsTest, TheChasedCarLeftAloneReachesTheHideoutOrTheGarageWithinH
         getawayToThePanel(*this, world());
         click(kChaseContinue);
         const double chase = world().clock().time();
-        const char* end = index <= 6 ? "Chase/ChaseUI/GaragePanel" : "Chase/ChaseUI/FailPanel";
+        const char* end = index <= 6 ? "Chase/ChaseUI/GaragePanel" : "Level/Panels/Failpanel";
         for (int guard = 0; !active(end); ++guard) {
             ASSERT_LT(guard, 60 * 60) << "index " << index << ": the car never got there";
             frames(1);
@@ -202,7 +202,7 @@ TEST_F(ChaseLevelsTest, ACarShotDownOnTheWayNeverReachesTheHideout) {
     EXPECT_TRUE(active("Level/Panels/completepanel"));
     const Vec3 stopped = at(kCar).position();
     frames(60 * 40);
-    EXPECT_FALSE(active("Chase/ChaseUI/FailPanel"));
+    EXPECT_FALSE(active("Level/Panels/Failpanel"));
     EXPECT_EQ(at(kCar).position(), stopped);
 }
 

@@ -73,7 +73,7 @@ TEST_F(ChaseReplayTest, TheCarSitsThroughTheGetawayAndSetsOffAfterTheGangsters) 
             panel = l["time"];
         }
         if (e == "deactivated" && path == "Chase/ChaseUI/ChasePanel") story.push_back("chase");
-        if (e == "activated" && (path == "Chase/ChaseUI/FailPanel" || path == "Level/Panels/completepanel"))
+        if (e == "activated" && (path == "Level/Panels/Failpanel" || path == "Level/Panels/completepanel"))
             story.push_back("ended: " + path);
     }
     const std::vector<std::string> expected = {"car form",       "robbers in",  "smoke", "life bar",
