@@ -39,6 +39,8 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
     std::unique_ptr<MixerAudio> a(new MixerAudio());
     a->voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), -1);
     a->followsPause_.assign(a->voices_.size(), true);
+    a->sounds_.assign(a->voices_.size(), nullptr);
+    a->rates_.resize(a->voices_.size());
     Mix_MasterVolume(MIX_MAX_VOLUME);
 
     const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
@@ -92,6 +94,9 @@ int MixerAudio::start(const std::string& clip, bool loop, float volume, bool fol
     if (channel < 0 || channel >= static_cast<int>(voices_.size())) return -1;
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     followsPause_[static_cast<std::size_t>(channel)] = followsPause;
+    // The mixer drops a channel's effects when its voice ends; a new voice starts without one.
+    sounds_[static_cast<std::size_t>(channel)] = loop ? it->second : nullptr;
+    rates_[static_cast<std::size_t>(channel)].reset();
     if (suspended_ || (paused_ && followsPause)) Mix_Pause(channel);
     const int voice = nextVoice_;
     nextVoice_ = (nextVoice_ + 1) & 0x3fffffff;  // ids stay positive; old ones are long gone by the wrap
@@ -102,13 +107,47 @@ int MixerAudio::start(const std::string& clip, bool loop, float volume, bool fol
 void MixerAudio::stop(int voice) {
     const int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    Mix_HaltChannel(channel);  // also drops the channel's effects
     voices_[static_cast<std::size_t>(channel)] = -1;
+    rates_[static_cast<std::size_t>(channel)].reset();
 }
 
 bool MixerAudio::isPlaying(int voice) const {
     const int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+namespace {
+
+// The mixer's effect callback: the channel's samples, replaced by the sound at its own rate.
+void rateEffect(int, void* stream, int bytes, void* state) {
+    int channels = 2;
+    Mix_QuerySpec(nullptr, nullptr, &channels);
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
+    static_cast<VoiceRate*>(state)->fill(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
+}
+
+}  // namespace
+
+void MixerAudio::setRate(int voice, float rate) {
+    const int channel = channelOf(voice);
+    if (channel < 0) return;
+    const std::size_t c = static_cast<std::size_t>(channel);
+    const Mix_Chunk* sound = sounds_[c];
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!sound || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return;
+    if (rates_[c]) {
+        // Already on its own rate: the effect belongs to this voice (a new voice starts without).
+        rates_[c]->setRate(rate);
+        return;
+    }
+    if (rate == 1.0f) return;
+    const std::size_t frames = sound->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(channels));
+    rates_[c] = std::make_unique<VoiceRate>(reinterpret_cast<const std::int16_t*>(sound->abuf), frames, channels);
+    rates_[c]->setRate(rate);
+    if (!Mix_RegisterEffect(channel, rateEffect, nullptr, rates_[c].get())) rates_[c].reset();
 }
 
 void MixerAudio::setPaused(bool paused) {

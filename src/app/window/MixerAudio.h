@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/VoiceRate.h"
 #include "platform/audio/Audio.h"
 
 struct Mix_Chunk;
@@ -34,6 +35,9 @@ class MixerAudio : public AudioBackend {
     int playThroughPause(const std::string& clip, float volume) override;
     /// The master mute: every channel silent, playing or not, until unmuted.
     void setMuted(bool muted) override;
+    /// Plays looping `voice` at `rate` times its speed (one-shots keep 1: their channel would end
+    /// at the sound's own length); 1 hands the voice back to the mixer as it is.
+    void setRate(int voice, float rate) override;
     /// True while muted.
     bool muted() const { return muted_; }
     /// The app's pause while it is in the background; kept apart from the game's pause so that
@@ -51,6 +55,8 @@ class MixerAudio : public AudioBackend {
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::vector<int> voices_;  // per channel, the voice started there last (-1: none)
     std::vector<bool> followsPause_;  // per channel, its voice stops for the game's pause
+    std::vector<const Mix_Chunk*> sounds_;  // per channel, the sound of its voice while it loops
+    std::vector<std::unique_ptr<VoiceRate>> rates_;  // per channel, the rate effect it plays through
     int nextVoice_ = 0;
     bool paused_ = false;
     bool suspended_ = false;

@@ -4,11 +4,15 @@
 #include "game/actors/ArmyEnmylife.h"
 #include "game/actors/BasicAI2.h"
 #include "game/actors/BotNormalShooting.h"
+#include "game/actors/ChaseCarLife.h"
+#include "game/actors/ChaseTOFight.h"
 #include "game/actors/EnemyPuch.h"
 #include "game/actors/EnemyRange.h"
 #include "game/actors/EnmyLife.h"
 #include "game/actors/EnemyShoot.h"
 #include "game/actors/EnemyShoot1.h"
+#include "game/actors/Gameover.h"
+#include "game/actors/Level1Instructions.h"
 #include "game/actors/MoveOn.h"
 #include "game/actors/NRange.h"
 #include "game/actors/NewShoot.h"
@@ -18,6 +22,7 @@
 #include "game/actors/People2.h"
 #include "game/actors/PlayerHealth.h"
 #include "game/actors/PlayerHealth1.h"
+#include "game/actors/Robber.h"
 #include "game/actors/ShootON.h"
 #include "game/actors/Timer.h"
 #include "game/actors/Tr.h"
@@ -48,6 +53,11 @@ void registerActors() {
     r.add<PlayerHealth>("PlayerHealth");
     r.add<PlayerHealth1>("PlayerHealth1");
     r.add<Timer>("Timer");
+    r.add<Robber>("Robber");
+    r.add<ChaseCarLife>("ChaseCarLife");
+    r.add<ChaseTOFight>("ChaseTOFight");
+    r.add<Gameover>("Gameover");
+    r.add<Level1Instructions>("Level1Instructions");
 }
 
 }  // namespace mc::game

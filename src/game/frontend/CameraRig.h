@@ -13,12 +13,15 @@ public:
 
     /// The body followed; while its `Rotation` is enabled (it spins) the rig keeps its heading.
     Ref<Object> body;
+    /// How long the rig's heading takes to close most (63%) of a turn of the body, game-clock
+    /// seconds; 0 turns it with the body at once. A car's chase view swings round behind it.
+    float turnSeconds = 0.0f;
 
     void onStart() override;
     void onLateUpdate() override;
 
 private:
-    void follow();
+    void follow(bool snap);
 };
 
 }  // namespace mc::game

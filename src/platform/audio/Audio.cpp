@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -66,7 +67,7 @@ void Audio::update() {
         if (backend_ && s->voice_ >= 0) {
             s->playing_ = backend_->isPlaying(s->voice_);
         } else if (!s->loop) {
-            s->remaining_ -= dt;
+            s->remaining_ -= dt * std::clamp(s->pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
             if (s->remaining_ <= 0.0f) s->playing_ = false;
         }
     }
@@ -82,7 +83,8 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
-        .field("playOnEnable", &AudioSource::playOnEnable);
+        .field("playOnEnable", &AudioSource::playOnEnable)
+        .field("pitch", &AudioSource::pitch);
 }
 
 void AudioSource::play() {
@@ -92,6 +94,13 @@ void AudioSource::play() {
     playing_ = true;
     remaining_ = audio.clipLength(clip);
     if (audio.backend()) voice_ = audio.backend()->play(clip, loop, volume);
+    setPitch(pitch);
+}
+
+void AudioSource::setPitch(float rate) {
+    pitch = std::clamp(std::isfinite(rate) ? rate : 1.0f, kMinPitch, kMaxPitch);
+    Audio& audio = Audio::of(stage());
+    if (audio.backend() && voice_ >= 0) audio.backend()->setRate(voice_, pitch);
 }
 
 void AudioSource::stop() {

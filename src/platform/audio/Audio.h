@@ -30,6 +30,12 @@ public:
     virtual int playThroughPause(const std::string& clip, float volume) = 0;
     /// Silences or restores every voice, playing or still to come (the master mute).
     virtual void setMuted(bool muted) = 0;
+    /// Plays `voice` at `rate` times its own speed, which raises or lowers its pitch alike (2: an
+    /// octave up). A backend that cannot keeps every voice at 1.
+    virtual void setRate(int voice, float rate) {
+        (void)voice;
+        (void)rate;
+    }
 };
 
 /// The global listener and the sound list: a system owned by the world.
@@ -79,6 +85,11 @@ public:
     bool loop = false;          ///< plays again and again
     float volume = 1.0f;        ///< 0..1
     bool playOnEnable = false;  ///< starts whenever the source becomes enabled on an active object
+    float pitch = 1.0f;         ///< playback rate, and so pitch: 2 an octave up, 0.5 down (kept in kMinPitch..kMaxPitch)
+
+    /// The slowest and fastest playback rates.
+    static constexpr float kMinPitch = 0.25f;
+    static constexpr float kMaxPitch = 4.0f;
 
     /// Starts the clip from the beginning.
     void play();
@@ -86,6 +97,8 @@ public:
     void stop();
     /// True while the clip plays.
     bool isPlaying() const;
+    /// Changes the playback rate, also of the clip now playing (clamped to kMinPitch..kMaxPitch).
+    void setPitch(float rate);
 
 protected:
     void onEnable() override;

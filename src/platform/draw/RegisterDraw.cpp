@@ -1,11 +1,13 @@
 #include "platform/draw/RegisterDraw.h"
 
+#include "platform/draw/EngineSound.h"
 #include "platform/draw/Environment.h"
 #include "platform/draw/FollowCanvas.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
+#include "platform/draw/SkidMarks.h"
 #include "platform/draw/TextMesh.h"
 
 namespace mc {
@@ -19,6 +21,8 @@ void registerDrawComponents() {
     r.add<Light>("Light");
     r.add<Environment>("Environment");
     r.add<FollowCanvas>("FollowCanvas");
+    r.add<SkidMarks>("SkidMarks");
+    r.add<EngineSound>("EngineSound");
 }
 
 }  // namespace mc

@@ -9,6 +9,7 @@
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
+#include "platform/draw/SkidMarks.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ParticleSystem.h"
@@ -105,6 +106,9 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                     out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
             } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
                 if (!model->hidden) addModel(*o, *model, out);
+            } else if (auto* skid = dynamic_cast<SkidMarks*>(c)) {
+                for (int i = 0; i < skid->markCount(); ++i)
+                    out.meshes.push_back({Primitive::Box, skid->mark(i), skid->color, Color(0.0f)});
             } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
                 if (line->points.size() < 2) continue;
                 LineStrip strip{line->points, line->width, line->color};

@@ -11,6 +11,7 @@
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/VehiclePedals.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RegisterView.h"
@@ -78,6 +79,7 @@ void registerEngineComponents() {
     r.add<ClipPlayer>("ClipPlayer");
     r.add<Animator>("Animator");
     r.add<RewardedVideoOverlay>("RewardedVideoOverlay");
+    r.add<VehiclePedals>("VehiclePedals");
     registerViewComponents();
     registerDrawComponents();
     registerPhysicsComponents();

@@ -134,6 +134,8 @@ void PhysicsSystem::physicsStep(Stage& world, float dt) {
     for (const std::uint64_t key : due_) owners_.erase(key);
 }
 
+BodyId PhysicsSystem::bodyOf(const RigidBody& body) const { return body.body_; }
+
 void PhysicsSystem::sceneChanging(Stage&) {
     // The old scene's components are gone by now; any still listed start again in the new world.
     for (Collider* c : colliders_) {

@@ -88,6 +88,8 @@ public:
     void forget(CharacterMover& mover);
     /// Removes the emitter of a particle system that is going away.
     void release(ParticleSystem& system);
+    /// The body of a rigid body's object in the world, or an invalid handle while it has none.
+    BodyId bodyOf(const RigidBody& body) const;
     /// Moves a mover's object by `displacement` through the world (see `CharacterMover::move`).
     MoveResult move(CharacterMover& mover, Vec3 displacement);
 

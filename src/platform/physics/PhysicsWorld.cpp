@@ -330,6 +330,11 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
     }
 }
 
+btRigidBody* PhysicsWorld::bulletBody(BodyId id) const {
+    BodyRecord* b = find(id);
+    return b ? b->rigid.get() : nullptr;
+}
+
 BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     assert(settings.layer < 32);
     auto body = std::make_unique<BodyRecord>();

@@ -13,6 +13,7 @@
 
 class btBroadphaseInterface;
 class btCollisionObject;
+class btRigidBody;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
@@ -200,6 +201,13 @@ public:
     /// The first collider a sphere of `radius` meets moving from `from` to `to`.
     std::optional<QueryHit> sweepSphere(glm::vec3 from, glm::vec3 to, float radius,
                                         std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
+
+    // For the vehicle kit of this folder (`RaycastCar`), which hangs its wheels on a body.
+
+    /// The Bullet body behind `id`, or null; owned by the world.
+    btRigidBody* bulletBody(BodyId id) const;
+    /// The Bullet world itself; owned by this world.
+    btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
 private:
     phys::BodyRecord* find(BodyId id) const;

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/VehicleController.h"
 
 namespace mc {
 
@@ -24,6 +25,7 @@ void registerPhysicsComponents() {
     r.add<CharacterMover>("CharacterMover");
     r.add<CharacterMotor>("CharacterMotor");
     r.add<ParticleSystem>("ParticleSystem");
+    r.add<VehicleController>("VehicleController");
 }
 
 void installPhysics(Stage& world) {

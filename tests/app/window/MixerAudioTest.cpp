@@ -92,6 +92,32 @@ TEST_F(MixerAudioTest, PlayStopAndEndedVoicesKeepTheirHandsOffReusedChannels) {
     audio->stop(second);
 }
 
+TEST_F(MixerAudioTest, ALoopingVoiceChangesItsRateWhilePlayingAndItsChannelsNextVoiceStartsWithoutIt) {
+    const int engine = audio->play("beep", true, 0.5f);
+    ASSERT_GE(engine, 0);
+    audio->setRate(engine, 2.0f);
+    SDL_Delay(60);  // the mixer's thread plays it through the effect
+    audio->setRate(engine, 0.5f);
+    SDL_Delay(60);
+    EXPECT_TRUE(audio->isPlaying(engine));
+    audio->stop(engine);
+    EXPECT_FALSE(audio->isPlaying(engine));
+    audio->setRate(engine, 3.0f);  // a voice that is gone is left alone
+
+    // A one-shot keeps its own rate (its channel ends at the sound's length); a new loop starts at 1.
+    const int shot = audio->play("beep", false, 0.5f);
+    ASSERT_GE(shot, 0);
+    audio->setRate(shot, 2.0f);
+    const int next = audio->play("beep", true, 0.5f);
+    ASSERT_GE(next, 0);
+    audio->setRate(next, 1.0f);
+    SDL_Delay(30);
+    EXPECT_TRUE(audio->isPlaying(shot));
+    EXPECT_TRUE(audio->isPlaying(next));
+    audio->stop(shot);
+    audio->stop(next);
+}
+
 TEST_F(MixerAudioTest, GamePauseAndBackgroundPauseAreKeptApart) {
     const int v = audio->play("beep", true, 1.0f);
     ASSERT_GE(v, 0);

@@ -30,11 +30,13 @@ protected:
         frames(2);
     }
     float fill(const std::string& bar) { return part<Image>(at(bar)).fillAmount(); }
-    /// Enemy bullets into `body` until its bar is empty (at most `limit`).
-    int shootUntilEmpty(const std::string& body, const std::string& bar, int limit = 60) {
+    /// Enemy bullets into `body` until its bar is empty (at most `limit`), `height` above its
+    /// origin (the car's body rides on its wheels, clear of the street).
+    int shootUntilEmpty(const std::string& body, const std::string& bar, int limit = 60, float height = 0.0f) {
         int n = 0;
         while (fill(bar) > 0.0f && n < limit) {
-            hit(at(body), "EnemyBullet", kFrame);
+            shot("EnemyBullet", at(body).position() + kUp * height);
+            frames(1, kFrame);
             frames(1);
             ++n;
         }
@@ -65,7 +67,7 @@ TEST_F(LevelFailureTest, EnemyBulletsEmptyTheRobotsBarAndItsDeathEndsInTheFailur
 TEST_F(LevelFailureTest, EnemyBulletsWreckTheCarAndTheFailurePanelFollowsFourSecondsLater) {
     playAs(game::forms::Car);
     EXPECT_FALSE(active(kCarBody + "/Wreck"));
-    EXPECT_EQ(shootUntilEmpty(kCarBody, kCarBar), 25);
+    EXPECT_EQ(shootUntilEmpty(kCarBody, kCarBar, 60, 0.8f), 25);
     EXPECT_TRUE(active(kCarBody + "/Wreck"));
     EXPECT_TRUE(part<RigidBody>(at(kCarBody)).isKinematic);
     EXPECT_EQ(world().clock().timeScale(), 1.0f);

@@ -76,5 +76,31 @@ TEST_F(CameraRigTest, TakesUpTheHeadingAgainWhenTheSpinEnds) {
     EXPECT_LT(angleBetween(s.camera->rotation(), eulerToQuat({14.0f, -45.0f, 0.0f})), 1e-2f);
 }
 
+TEST_F(CameraRigTest, ASlowRigSwingsRoundBehindItsBodyLevelAndTheShortWay) {
+    Scene s = rigged(world());
+    auto* rig = world().findPath("Rig")->get<CameraRig>();
+    rig->turnSeconds = 0.3f;
+    s.body->setRotation(eulerToQuat({0.0f, 170.0f, 0.0f}));
+    frames(1);
+    // Started at once behind the body.
+    EXPECT_LT(angleBetween(s.camera->rotation(), eulerToQuat({14.0f, 170.0f, 0.0f})), 1e-2f);
+    // Across the half turn: from 170 to -170 degrees is 20 degrees to the right, not 340 back.
+    s.body->setRotation(eulerToQuat({10.0f, -170.0f, 5.0f}));
+    float last = 180.0f;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        const Quat behind = eulerToQuat({14.0f, -170.0f, 0.0f});
+        const float off = angleBetween(s.camera->rotation(), behind);
+        ASSERT_LE(off, last + 1e-3f) << "frame " << i;
+        ASSERT_LT(off, 21.0f) << "frame " << i;
+        last = off;
+        // Level: the camera keeps its own pitch and no roll, whatever the body's tilt.
+        const Vec3 right = s.camera->rotation() * Vec3(1.0f, 0.0f, 0.0f);
+        ASSERT_NEAR(right.y, 0.0f, 1e-4f) << "frame " << i;
+    }
+    EXPECT_GT(angleBetween(eulerToQuat({14.0f, 170.0f, 0.0f}), eulerToQuat({14.0f, -170.0f, 0.0f})), 19.0f);
+    EXPECT_LT(last, 0.2f) << "all but caught up after a second and a half";
+}
+
 }  // namespace
 }  // namespace mc::test
