@@ -58,7 +58,7 @@ private:
     std::filesystem::path path_;
 };
 
-/// A content folder written by a test: the game's settings and pieces, plus the scene list
+/// A content folder written by a test: the game's settings, pieces and models, plus the scene list
 /// and scene files the test gives.
 class ContentFolder {
 public:
@@ -72,6 +72,8 @@ public:
         // Every piece: the level piece places pieces of its own.
         for (const auto& piece : fs::directory_iterator(game / "scenes" / "pieces"))
             fs::copy_file(piece.path(), dir_ / "scenes" / "pieces" / piece.path().filename());
+        // And the models the pieces draw.
+        fs::copy(game / "models", dir_ / "models", fs::copy_options::recursive);
         write("scenes/scenes.json", nlohmann::json{{"scenes", scenes}});
         for (const auto& name : scenes) {
             auto it = files.find(name);

@@ -1,5 +1,8 @@
 #include "game/state/Vocabulary.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mc::game {
 
 int levelNumber(std::string_view name) {
@@ -13,6 +16,12 @@ int levelNumber(std::string_view name) {
         if (n > 1000000) break;
     }
     return static_cast<int>(n);
+}
+
+std::string wholeNumber(float value) {
+    // Values out of range show the nearest end rather than overflowing the whole number.
+    if (std::isnan(value)) return "0";
+    return std::to_string(std::lround(std::clamp(value, -2.0e9f, 2.0e9f)));
 }
 
 }  // namespace mc::game

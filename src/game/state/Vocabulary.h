@@ -1,6 +1,7 @@
 #pragma once
 // The game's shared words: tags compared by contacts, persistent keys, build indices, clip names.
 // Behaviours use these constants, never the bare strings.
+#include <string>
 #include <string_view>
 
 namespace mc::game {
@@ -99,5 +100,9 @@ inline constexpr std::string_view BulletsPrefabs = "BulletsPrefabs";
 /// The level number of a gameplay scene: the decimal number its name starts with. A name that
 /// starts with anything else gives that character's code minus the code of '0' ("L" gives 28).
 int levelNumber(std::string_view sceneName);
+
+/// A number in the number format "0": rounded to a whole number (halves away from zero), no
+/// decimals; "0" for anything that rounds to zero, never "-0".
+std::string wholeNumber(float value);
 
 }  // namespace mc::game

@@ -1,5 +1,6 @@
 #include "platform/anim/ClipPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Object.h"
@@ -110,7 +111,29 @@ void ClipPlayer::advance(float dt) {
     }
 }
 
-void Animator::describe(ClassBuilder<Animator>&) {}
+void Animator::describe(ClassBuilder<Animator>& c) {
+    c.field("parameters", &Animator::parameters).field("clips", &Animator::clips).field("defaultClip", &Animator::defaultClip);
+}
+
+void Animator::apply() {
+    if (parameters.empty() && defaultClip.empty()) return;
+    ClipPlayer* player = object().get<ClipPlayer>();
+    if (!player) return;
+    // A parameter without a clip of its own (a shorter list) chooses nothing.
+    const std::string* choice = defaultClip.empty() ? nullptr : &defaultClip;
+    const std::size_t n = std::min(parameters.size(), clips.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (getBool(parameters[i])) {
+            choice = &clips[i];
+            break;
+        }
+    }
+    // A clip is started when the choice changes only: one that does not loop ends in its last pose
+    // and stays there while its parameter holds.
+    if (!choice || *choice == chosen_) return;
+    chosen_ = *choice;
+    player->play(chosen_);
+}
 
 void Animator::setBool(std::string_view name, bool value) {
     if (stage().trace().enabled())
@@ -130,7 +153,10 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void AnimationSystem::animate(Stage& world, float dt) {
-    // By index: the list is the stage's own.
+    // By index: the lists are the stage's own.
+    const std::vector<Animator*>& animators = world.findAll<Animator>();
+    for (std::size_t i = 0; i < animators.size(); ++i)
+        if (animators[i]->isActiveAndEnabled()) animators[i]->apply();
     const std::vector<ClipPlayer*>& players = world.findAll<ClipPlayer>();
     for (std::size_t i = 0; i < players.size(); ++i)
         if (players[i]->isActiveAndEnabled()) players[i]->advance(dt);

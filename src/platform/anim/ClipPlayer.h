@@ -70,10 +70,20 @@ private:
     std::vector<std::pair<std::string, float>> speeds_;
 };
 
-/// A state machine of clips driven by named bool parameters.
+/// A state machine of clips driven by named bool parameters. Each frame it chooses the clip of the
+/// first listed parameter that is true, or `defaultClip` when none is (nothing when that is empty),
+/// and starts it on the clip player of the same object when the choice changes: a clip that does not
+/// loop ends in its last pose and stays there while it is chosen.
 class Animator : public Component {
 public:
     static void describe(ClassBuilder<Animator>& c);
+
+    std::vector<std::string> parameters;  ///< the parameters that choose a clip, in order of priority
+    std::vector<std::string> clips;       ///< the clip of each parameter, by the same index
+    std::string defaultClip;              ///< played while no listed parameter is true; "" for none
+
+    /// Plays the clip the parameters choose now (the animation system calls it every frame).
+    void apply();
 
     /// Sets parameter `name`.
     void setBool(std::string_view name, bool value);
@@ -82,9 +92,11 @@ public:
 
 private:
     std::vector<std::pair<std::string, bool>> params_;
+    std::string chosen_;  // the clip last started by the parameters
 };
 
-/// Advances every enabled clip player on an active object once per frame.
+/// Lets every enabled animator choose its clip, then advances every enabled clip player on an
+/// active object, once per frame.
 class AnimationSystem : public System {
 public:
     /// Players of models read them from `models` (borrowed; it outlives the system).

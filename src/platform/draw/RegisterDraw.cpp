@@ -1,6 +1,7 @@
 #include "platform/draw/RegisterDraw.h"
 
 #include "platform/draw/Environment.h"
+#include "platform/draw/FollowCanvas.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
@@ -17,6 +18,7 @@ void registerDrawComponents() {
     r.add<TextMesh>("TextMesh");
     r.add<Light>("Light");
     r.add<Environment>("Environment");
+    r.add<FollowCanvas>("FollowCanvas");
 }
 
 }  // namespace mc

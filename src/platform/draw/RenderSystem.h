@@ -21,7 +21,7 @@ class RenderSystem : public System {
 
     /// Sets the sink (empty: frames are not built at all, as in headless runs).
     void setSink(Sink sink) { sink_ = std::move(sink); }
-    /// Builds and hands out the list when a sink is set.
+    /// Places the follow canvases, then builds and hands out the list when a sink is set.
     void render(Stage& world) override;
     /// Reads the models of every model renderer in the scene, active or not.
     void sceneLoaded(Stage& world) override;
