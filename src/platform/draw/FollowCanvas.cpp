@@ -31,23 +31,31 @@ void FollowCanvas::describe(ClassBuilder<FollowCanvas>& c) {
 void FollowCanvas::placeAll(Stage& world) {
     const std::vector<FollowCanvas*>& all = world.findAll<FollowCanvas>();
     if (all.empty()) return;
+    // The view of the top camera is worked out once for all the canvases that look through it.
     const Camera* top = topCamera(world);
+    const CameraView topView = top ? top->view() : CameraView{};
     const int w = world.input().screenWidth();
     const int h = world.input().screenHeight();
     for (std::size_t i = 0; i < all.size(); ++i) {
         FollowCanvas& f = *all[i];
         if (!f.isActiveAndEnabled()) continue;
-        const Camera* chosen = f.camera.get();
-        f.place(chosen && chosen->drawn() ? chosen : (f.camera ? nullptr : top), w, h);
+        if (!f.camera) {
+            f.place(top ? &topView : nullptr, w, h);
+        } else if (const Camera* chosen = f.camera.get(); chosen->drawn()) {
+            const CameraView view = chosen->view();
+            f.place(&view, w, h);
+        } else {
+            f.place(nullptr, w, h);
+        }
     }
 }
 
-void FollowCanvas::place(const Camera* through, int screenWidth, int screenHeight) {
+void FollowCanvas::place(const CameraView* through, int screenWidth, int screenHeight) {
     Canvas* canvas = object().get<Canvas>();
     if (!canvas) return;
     onScreen_ = false;
     if (through && screenWidth > 0 && screenHeight > 0) {
-        const Vec3 p = through->worldToScreenPoint(object().position() + worldOffset);
+        const Vec3 p = through->worldToScreen(object().position() + worldOffset);
         onScreen_ = p.z > through->nearClip;
         if (onScreen_) {
             const Vec2 anchor(p.x / static_cast<float>(screenWidth), p.y / static_cast<float>(screenHeight));

@@ -10,6 +10,7 @@ namespace mc {
 
 class Camera;
 class Stage;
+struct CameraView;
 
 /// Goes on an object with a `Canvas`, placed in the world (a child of an enemy, say). Before each
 /// frame is drawn, the direct children's `UiRect` anchors move to the screen point where the object's
@@ -33,7 +34,7 @@ public:
     bool onScreen() const { return onScreen_; }
 
 private:
-    void place(const Camera* through, int screenWidth, int screenHeight);
+    void place(const CameraView* through, int screenWidth, int screenHeight);
 
     bool onScreen_ = false;
 };

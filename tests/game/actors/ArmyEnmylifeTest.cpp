@@ -22,9 +22,9 @@ TEST_F(ArmyEnmylifeTest, EveryTagButBulletIsIgnored) {
     Object& s = soldier("Soldier", Vec3(0.0f), shared);
     frames(1);
     for (const char* tag : {"Fire", "Cool", "playerpunch", "EnemyBullet", "bullet", "Player", ""}) {
-        Object& shotObject = hit(s, tag);
-        EXPECT_TRUE(shotObject.activeSelf()) << tag;
-        shotObject.setActive(false);
+        const Ref<Object> shotObject = hit(s, tag);
+        EXPECT_TRUE(need(shotObject).activeSelf()) << tag;
+        shotObject->setActive(false);
     }
     EXPECT_TRUE(find("Soldier"));
     EXPECT_EQ(shared.fillAmount(), 1.0f);
@@ -34,8 +34,8 @@ TEST_F(ArmyEnmylifeTest, ABulletRemovesTheSoldierAndTheHitterAndTenSoldiersEmpty
     Image& shared = bar("Shared");
     for (int i = 0; i < 10; ++i) soldier("Soldier" + std::to_string(i), Vec3(3.0f * i, 0.0f, 0.0f), shared);
     frames(1);
-    Object& first = hit(at("Soldier0"), "Bullet");
-    EXPECT_FALSE(first.activeSelf());
+    const Ref<Object> first = hit(at("Soldier0"), "Bullet");
+    EXPECT_FALSE(need(first).activeSelf());
     EXPECT_EQ(find("Soldier0"), nullptr);
     EXPECT_FLOAT_EQ(shared.fillAmount(), 0.9f);
     for (int i = 1; i < 10; ++i) hit(at("Soldier" + std::to_string(i)), "Bullet");

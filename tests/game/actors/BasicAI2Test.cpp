@@ -78,18 +78,18 @@ TEST_F(BasicAI2Test, EachTagTakesItsShareDeactivatesTheHitterAndOthersDoNothing)
         SCOPED_TRACE(c.tag);
         startWorld();
         BasicAI2& ai = enemy(0.3f);
-        Object& s = hit(ai.object(), c.tag);
+        const Ref<Object> s = hit(ai.object(), c.tag);
         EXPECT_FLOAT_EQ(fill(ai), c.left);
-        EXPECT_EQ(s.activeSelf(), !c.hitterGone);
+        EXPECT_EQ(need(s).activeSelf(), !c.hitterGone);
     }
 }
 
 TEST_F(BasicAI2Test, AKillingHitStillDeactivatesTheHitter) {
     BasicAI2& ai = enemy(0.3f);
     ai.EnemyHealth->setFillAmount(0.1f);
-    Object& s = hit(ai.object(), "playerpunch");
+    const Ref<Object> s = hit(ai.object(), "playerpunch");
     EXPECT_EQ(fill(ai), 0.0f);
-    EXPECT_FALSE(s.activeSelf());
+    EXPECT_FALSE(need(s).activeSelf());
 }
 
 TEST_F(BasicAI2Test, CountsOnceThreeSecondsAfterDeathThoughTheDeathActionsRepeat) {

@@ -49,9 +49,9 @@ TEST_F(EnmyLifeTest, StartResetsTheCountAndTheNumberShowsWholePoints) {
 
 TEST_F(EnmyLifeTest, OneFireBurnsFortyFivePointsOverThreeSecondsAndLeavesTheHitterAlone) {
     EnmyLife& life = enemy(100.0f);
-    Object& s = hit(life.object(), "Fire", kFrame);
+    const Ref<Object> s = hit(life.object(), "Fire", kFrame);
     frames(1);
-    EXPECT_TRUE(s.activeSelf());
+    EXPECT_TRUE(need(s).activeSelf());
     EXPECT_LT(life.healthh, 100.0f);
     gameSeconds(4.0);
     EXPECT_NEAR(life.healthh, 55.0f, 0.7f);
@@ -60,9 +60,9 @@ TEST_F(EnmyLifeTest, OneFireBurnsFortyFivePointsOverThreeSecondsAndLeavesTheHitt
 
 TEST_F(EnmyLifeTest, TwoFireContactsTwoSecondsApartMakeOneThreeSecondBurn) {
     EnmyLife& life = enemy(100.0f);
-    Object& first = hit(life.object(), "Fire", kFrame);
+    const Ref<Object> first = hit(life.object(), "Fire", kFrame);
     gameSeconds(2.0);
-    first.setActive(false);
+    need(first).setActive(false);
     hit(life.object(), "Fire", kFrame);
     gameSeconds(4.0);
     EXPECT_NEAR(life.healthh, 55.0f, 0.7f) << "a 5 s burn would leave 25";

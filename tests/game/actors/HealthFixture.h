@@ -60,9 +60,10 @@ protected:
         s.setActive(true);
         return s;
     }
-    /// A shot tagged `tag` into `target`, and the frames (of `dt`) until a physics step has run.
-    Object& hit(Object& target, const std::string& tag, float dt = kQuarter) {
-        Object& s = shot(tag, target.position());
+    /// A shot tagged `tag` into `target`, and one frame (of `dt`) with physics steps; the handle
+    /// reads as missing once a hit has removed the shot.
+    Ref<Object> hit(Object& target, const std::string& tag, float dt = kQuarter) {
+        const Ref<Object> s(&shot(tag, target.position()));
         frames(1, dt);
         return s;
     }

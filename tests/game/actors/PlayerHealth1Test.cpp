@@ -50,7 +50,7 @@ TEST_F(PlayerHealth1Test, EnemyBulletsAreRemovedAndLowerTheBar) {
     PlayerHealth1& h = car(0.6f);
     hit(h.object(), "Fire");
     EXPECT_FLOAT_EQ(fill(h), 0.6f);
-    const Ref<Object> b(&hit(h.object(), "EnemyBullet"));
+    const Ref<Object> b = hit(h.object(), "EnemyBullet");
     frames(1);
     EXPECT_FALSE(b);
     EXPECT_FLOAT_EQ(fill(h), 0.35f);

@@ -42,7 +42,7 @@ protected:
     }
     float fill(PlayerHealth& h) { return need(h.PlayrHealth).fillAmount(); }
     bool grey(const std::string& cam) { return part<Camera>(at(cam)).grayscale; }
-    Object& bullet(PlayerHealth& h, float dt = kFrame) { return hit(h.object(), "EnemyBullet", dt); }
+    Ref<Object> bullet(PlayerHealth& h, float dt = kFrame) { return hit(h.object(), "EnemyBullet", dt); }
 };
 
 TEST_F(PlayerHealthTest, StartsFullWithThePictureInColour) {
@@ -57,7 +57,7 @@ TEST_F(PlayerHealthTest, OnlyEnemyBulletsHurtAndEachIsRemoved) {
     for (const char* tag : {"Fire", "enemybullet", "Bullet"}) hit(h.object(), tag);
     EXPECT_EQ(fill(h), 1.0f);
     EXPECT_FALSE(active("RobotBody/Sparks"));
-    const Ref<Object> b(&bullet(h));
+    const Ref<Object> b = bullet(h);
     frames(1);
     EXPECT_FALSE(b);
     EXPECT_FLOAT_EQ(fill(h), 0.75f);
@@ -107,7 +107,7 @@ TEST_F(PlayerHealthTest, TheFailurePanelShowsOnceAboutTwoPointThreeRealSecondsLa
         if (shown) break;
         // Bullets during the death scene are still removed and spark again.
         if (frame == 60) {
-            const Ref<Object> late(&bullet(h));
+            const Ref<Object> late = bullet(h);
             frames(1);
             EXPECT_FALSE(late);
             EXPECT_TRUE(active("RobotBody/Sparks"));

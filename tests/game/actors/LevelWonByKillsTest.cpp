@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class KillTableTest : public HealthFixture {
+class LevelWonByKillsTest : public HealthFixture {
 protected:
     /// Build index 2 (one BasicAI2 and two EnemyPuch in its row) with `gunners` gunners placed.
     void level2(int gunners) {
@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<ContentFolder> content;
 };
 
-TEST_F(KillTableTest, ShootingDownTheRowsEnemiesCompletesTheLevel) {
+TEST_F(LevelWonByKillsTest, ShootingDownTheRowsEnemiesCompletesTheLevel) {
     level2(2);
     EXPECT_EQ(shootDown("BasicEnemy", "BasicEnemy/HealthBar/Fill"), 4);
     killGunner(0);
@@ -64,7 +64,7 @@ TEST_F(KillTableTest, ShootingDownTheRowsEnemiesCompletesTheLevel) {
     EXPECT_EQ(store.getInt(game::keys::Level), 3);
 }
 
-TEST_F(KillTableTest, OneEnemyShortOfTheRowNeverCompletes) {
+TEST_F(LevelWonByKillsTest, OneEnemyShortOfTheRowNeverCompletes) {
     level2(2);
     shootDown("BasicEnemy", "BasicEnemy/HealthBar/Fill");
     killGunner(0);
@@ -75,7 +75,7 @@ TEST_F(KillTableTest, OneEnemyShortOfTheRowNeverCompletes) {
     EXPECT_FALSE(active(level::completepanel));
 }
 
-TEST_F(KillTableTest, TheBarsHangOverTheEnemiesAndHideBehindTheCamera) {
+TEST_F(LevelWonByKillsTest, TheBarsHangOverTheEnemiesAndHideBehindTheCamera) {
     level2(1);
     game::MainmenuScript::MorvikINT = game::forms::Robot;
     frames(2);
