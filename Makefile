@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: play test deps build build-asan bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: play test deps build build-asan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,5 +32,13 @@ test: build build-asan
 bench: build
 	./build/bench/morphcity_bench
 
+# Each reader of outside data under libFuzzer with the address and undefined-behaviour checks,
+# FUZZ_SECONDS each (not part of `make test`); see fuzz/README.md.
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DMC_FUZZ=ON $(LAUNCHER) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target mc_fuzzers
+	@bash fuzz/run $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

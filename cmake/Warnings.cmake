@@ -1,6 +1,10 @@
 # Strict warnings on our own targets only; sanitizers on everything when asked.
+# The fuzz build's clang warns of things GCC does not; there they are shown, not fatal.
 function(mc_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT MC_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)
@@ -10,7 +14,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_options(-foptimize-sibling-calls)
 endif()
 
-if(MC_SANITIZE)
+if(MC_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets alone link its driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(MC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

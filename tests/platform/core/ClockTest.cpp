@@ -1,6 +1,9 @@
 // The game clock: scaled frame time, fixed steps from an accumulator, the stall limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/WorldFixture.h"
 
 namespace mc::test {
@@ -71,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(ScalesAndFrameTimes, FixedSteps,
                                            StepCase{1.0f, 0.02f, 30, 30, 1, 1},         // exactly one
                                            StepCase{0.2f, 1.0f / 60.0f, 60, 10, 0, 1},  // a step every 6 frames
                                            StepCase{0.2f, 0.05f, 20, 10, 0, 1},         // every 2nd frame
+                                           // 0.7 x 0.04 s: five frames are seven steps only if the
+                                           // last one, a rounding short of a whole step, counts
+                                           StepCase{0.7f, 0.04f, 5, 7, 1, 2},
                                            StepCase{0.0f, 1.0f / 60.0f, 60, 0, 0, 0},   // frozen
                                            StepCase{0.0f, 0.05f, 20, 0, 0, 0}));
 
@@ -102,6 +108,25 @@ TEST_F(ClockTest, ChangingTheScaleTracesOnlyChanges) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["scale"], 0.0);
     EXPECT_EQ(lines[1]["scale"], 1.0);
+}
+
+TEST_F(ClockTest, AScaleThatIsNotANumberFreezesTheClockAndTimeStaysFinite) {
+    run(3, 0.1f);
+    const double before = world.clock().time();
+    world.clock().setTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+    run(5, 0.1f);
+    EXPECT_TRUE(std::isfinite(world.clock().time()));
+    EXPECT_EQ(world.clock().time(), before);
+    EXPECT_EQ(world.clock().deltaTime(), 0.0f);
+    EXPECT_EQ(counter.perFrame.back(), 0);
+    const auto lines = traced("clock_scale");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["scale"], 0.0);
+    // The clock runs again from where it stood.
+    world.clock().setTimeScale(1.0f);
+    run(1, 0.1f);
+    EXPECT_NEAR(world.clock().time(), before + 0.1, 1e-6);
 }
 
 TEST_F(ClockTest, TimeSinceTheSceneLoadedAndFrameCount) {

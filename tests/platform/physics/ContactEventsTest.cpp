@@ -230,6 +230,35 @@ TEST(ContactEventsTest, ACollisionBeginsOnceWithANormalFromBTowardsA) {
     EXPECT_EQ(begins, 1);
 }
 
+TEST(ContactEventsTest, SolidBodiesThatPartRaiseNoTriggerEvents) {
+    // A ball lands on the floor, is lifted away and lands again: two begins, nothing of a trigger.
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    const BodyId ball = world.createBody(dynamicSphere(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f, 1.0f, 5));
+    // Two floating balls pushed into each other bounce apart.
+    const BodyId left = world.createBody(floatingSphere(glm::vec3(10.0f, 3.0f, 0.0f), 6));
+    const BodyId right = world.createBody(floatingSphere(glm::vec3(11.0f, 3.0f, 0.0f), 7));
+    world.setLinearVelocity(left, glm::vec3(2.0f, 0.0f, 0.0f));
+    world.setLinearVelocity(right, glm::vec3(-2.0f, 0.0f, 0.0f));
+    int begins = 0;
+    auto run = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            world.step(kStep);
+            for (const ContactEvent& e : world.contactEvents()) {
+                ASSERT_EQ(e.kind, ContactKind::CollisionBegin) << "step " << i;
+                ++begins;
+            }
+        }
+    };
+    run(60);
+    EXPECT_EQ(begins, 2);
+    EXPECT_GT(world.position(right).x - world.position(left).x, 0.6f) << "the floating balls never parted";
+    world.setPosition(ball, glm::vec3(0.0f, 3.0f, 0.0f));
+    world.setLinearVelocity(ball, glm::vec3(0.0f));
+    run(100);
+    EXPECT_EQ(begins, 3) << "the lifted ball did not land again";
+}
+
 TEST(ContactEventsTest, AMoverRaisesTriggerContactsAndIsNotBlockedByTriggers) {
     PhysicsWorld world;
     world.createBody(floorBox());

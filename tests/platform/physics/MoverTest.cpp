@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "PhysicsTestWorld.h"
 #include "platform/physics/MoverMotor.h"
@@ -139,6 +140,50 @@ TEST(MoverTest, AWallTooSteepIsNotClimbed) {
     for (int i = 0; i < 150; ++i) motor.step(world, mover, 0.02f);
     EXPECT_LT(world.position(mover).y, 0.2f);
 }
+
+struct LandingCase {
+    float slopeDegrees;
+    bool slides;  // steeper than the mover's limit of 45 degrees
+};
+
+void PrintTo(const LandingCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
+
+class MoverLandingTest : public ::testing::TestWithParam<LandingCase> {};
+
+TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLimit) {
+    const LandingCase c = GetParam();
+    PhysicsWorld world;
+    // A wide slab tilted to rise along +z, its top face through the origin's column.
+    const float angle = glm::radians(c.slopeDegrees);
+    BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
+    slope.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    world.createBody(slope);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+    ASSERT_FLOAT_EQ(world.slopeLimit(mover), 45.0f);
+    // Falling at a steady 5 m/s: it lands within the first 20 steps, then keeps pressing down.
+    const glm::vec3 fall(0.0f, -0.1f, 0.0f);
+    for (int i = 0; i < 20; ++i) world.move(mover, fall);
+    const glm::vec3 landed = world.position(mover);
+    ASSERT_LT(landed.y, 1.0f) << "it never reached the slope";
+    MoveResult last;
+    for (int i = 0; i < 20; ++i) last = world.move(mover, fall);
+    const glm::vec3 later = world.position(mover);
+    EXPECT_TRUE(last.grounded) << "it touches the slope below";
+    if (c.slides) {
+        // Down the slope (towards -z), as far as the fall presses along it (0.5 m at 75 degrees).
+        EXPECT_LT(later.z, landed.z - 0.3f);
+        EXPECT_LT(later.y, landed.y - 0.3f);
+    } else {
+        EXPECT_NEAR(glm::length(later - landed), 0.0f, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, MoverLandingTest,
+                         ::testing::Values(LandingCase{30.0f, false}, LandingCase{60.0f, true},
+                                           LandingCase{75.0f, true}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
+                         });
 
 TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
     PhysicsWorld world;

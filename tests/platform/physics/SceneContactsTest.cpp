@@ -31,6 +31,33 @@ public:
     }
 };
 
+/// Hears like ContactLog, and writes "before start" for a contact heard before its start.
+class StartWatcher : public ContactLog {
+public:
+    static void describe(ClassBuilder<StartWatcher>&) {}
+    bool hasStarted = false;
+    void onStart() override { hasStarted = true; }
+    void onTriggerBegin(Collider& other) override { heard("begin", other); }
+    void onTriggerStay(Collider& other) override { heard("stay", other); }
+
+private:
+    void heard(const char* kind, Collider& other) {
+        if (!hasStarted) lines.push_back("before start");
+        std::string(kind) == "begin" ? ContactLog::onTriggerBegin(other) : ContactLog::onTriggerStay(other);
+    }
+};
+
+/// In the fixed step of frame `atFrame`, adds a StartWatcher to its object.
+class WatcherAdder : public Behaviour {
+public:
+    static void describe(ClassBuilder<WatcherAdder>&) {}
+    int atFrame = 0;
+    StartWatcher* added = nullptr;
+    void onFixedUpdate() override {
+        if (clock().frameCount() == atFrame) added = &object().add<StartWatcher>();
+    }
+};
+
 class SceneContactsTest : public test::PhysicsSceneFixture {
 protected:
     /// A static trigger zone 2 wide at `position`, listening.
@@ -101,6 +128,25 @@ TEST_F(SceneContactsTest, OnlyEnabledBehavioursOfActiveObjectsHearAndEachCallIsG
     EXPECT_EQ(failing.lines, std::vector<std::string>{"begin Ball"});
     EXPECT_TRUE(off.lines.empty());
     EXPECT_EQ(last.lines, std::vector<std::string>{"begin Ball"});
+}
+
+TEST_F(SceneContactsTest, ABehaviourAddedDuringAStepHearsNothingBeforeItsStart) {
+    TypeRegistry::global().add<StartWatcher>("StartWatcher");
+    TypeRegistry::global().add<WatcherAdder>("WatcherAdder");
+    ContactLog& inside = zone("Zone", Vec3(0.0f));
+    WatcherAdder& adder = inside.object().add<WatcherAdder>();
+    adder.atFrame = 3;
+    visitor("Ball", Vec3(0.0f));
+    steps(2);
+    ASSERT_EQ(inside.lines.size(), 2u);  // the ball stays in the zone
+    steps(1);
+    ASSERT_NE(adder.added, nullptr);
+    // Added in the step's fixed update, before its contacts were handed out: it waits for its start.
+    EXPECT_EQ(inside.lines.size(), 3u);
+    EXPECT_TRUE(adder.added->lines.empty());
+    steps(2);
+    EXPECT_TRUE(adder.added->hasStarted);
+    EXPECT_EQ(adder.added->lines, (std::vector<std::string>{"stay Ball", "stay Ball"}));
 }
 
 struct Removal {
