@@ -9,20 +9,39 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 /// Benchmarks measured against another of the same run (the raw work they wrap).
 const std::map<std::string, std::string> kBaselines = {
-    {"BM_PhysicsCitySceneFixedStep", "BM_PhysicsCityBlockStep"},
+    {"BM_PhysicsCitySceneFixedStep", "BM_PhysicsCityBlockAsSceneStep"},
     {"BM_RenderCityBlockGrayscale", "BM_RenderCityBlock"},
+    {"BM_CallBehaviourUpdate", "BM_CallPlainVirtual"},
+    {"BM_CallSequenceResume", "BM_CallPlainVirtual"},
 };
+
+/// The benchmark a row belongs to and what follows its name: how it is timed ("/manual_time")
+/// and the aggregate of repetitions ("_median"), so that a median pairs with a median.
+std::pair<std::string, std::string> splitName(const std::string& name) {
+    std::string base = name, tail;
+    for (const char* suffix : {"_mean", "_median", "_stddev", "_cv", "/manual_time", "/real_time"}) {
+        const std::string s = suffix;
+        if (base.size() > s.size() && base.compare(base.size() - s.size(), s.size(), s) == 0) {
+            tail = s + tail;
+            base.resize(base.size() - s.size());
+        }
+    }
+    return {base, tail};
+}
 
 struct Row {
     std::string name;
     double time = 0.0;  // real time per iteration, in the run's unit
     std::string unit;
+    double perCall = 0.0;  // nanoseconds a call, for benchmarks that time single calls (0: none)
+    bool relative = false;  // a coefficient of variation: a fraction, not a time
     bool counted = false;  // an allocation benchmark: the figure is allocations a frame, or its error
     double allocations = 0.0;
     std::string error;
@@ -38,9 +57,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             row.name = run.benchmark_name();
             row.time = run.GetAdjustedRealTime();
             row.unit = benchmark::GetTimeUnitString(run.time_unit);
+            row.relative = run.run_type == Run::RT_Aggregate &&
+                           run.aggregate_unit == benchmark::StatisticUnit::kPercentage;
+            if (row.relative) row.time = run.real_accumulated_time;  // the fraction itself
             row.counted = row.name.rfind("BM_Allocations", 0) == 0;
             if (auto it = run.counters.find("allocations_per_frame"); it != run.counters.end())
                 row.allocations = it->second.value;
+            if (auto it = run.counters.find("ns_per_call"); it != run.counters.end())
+                row.perCall = it->second.value;
             if (run.error_occurred) row.error = run.error_message;
             rows.push_back(row);
         }
@@ -69,18 +93,32 @@ std::string table(const std::vector<Row>& rows) {
             out << "| " << r.name << " | error: " << r.error << " | | |\n";
             continue;
         }
+        if (r.relative) {
+            out << "| " << r.name << " | " << figure(100.0 * r.time, "%") << " | | |\n";
+            continue;
+        }
         std::string baseline, ratio;
-        if (auto b = kBaselines.find(r.name); b != kBaselines.end()) {
+        const auto [benchmarkName, tail] = splitName(r.name);
+        const bool spread = tail.ends_with("_stddev");
+        if (auto b = kBaselines.find(benchmarkName); b != kBaselines.end() && !spread) {
+            const std::string baseName = b->second + tail;
             for (const Row& base : rows) {
-                if (base.name != b->second || !base.error.empty() || base.time <= 0.0) continue;
+                if (base.name != baseName || !base.error.empty() || base.time <= 0.0) continue;
                 // Times in the same unit: both come from the same binary's registrations.
-                baseline = b->second + " " + figure(base.time, base.unit);
                 char text[32];
-                std::snprintf(text, sizeof text, "%.2fx", r.time / base.time);
+                if (r.perCall > 0.0 && base.perCall > 0.0) {
+                    // Calls counted differently in each: compare one call with one call.
+                    baseline = baseName + " " + figure(base.perCall, "ns a call");
+                    std::snprintf(text, sizeof text, "%.2fx", r.perCall / base.perCall);
+                } else {
+                    baseline = baseName + " " + figure(base.time, base.unit);
+                    std::snprintf(text, sizeof text, "%.2fx", r.time / base.time);
+                }
                 ratio = text;
             }
         }
-        out << "| " << r.name << " | " << figure(r.time, r.unit) << " | " << baseline << " | " << ratio
+        const std::string shown = r.perCall > 0.0 ? figure(r.perCall, "ns a call") : figure(r.time, r.unit);
+        out << "| " << r.name << " | " << shown << " | " << baseline << " | " << ratio
             << " |\n";
     }
     return out.str();

@@ -37,13 +37,20 @@ glm::vec3 streetPoint(int i) {
     return blockCentre(i % kColumns, (i / kColumns) % kRows) + glm::vec3(-kSpacing / 2.0f, 0.0f, -kSpacing / 2.0f);
 }
 
+/// How the bare city block is run: as the first benchmark has it (bodies rolling and kept awake,
+/// movers walked by motors), or doing what the scene of scene objects does (bodies dropped at
+/// rest that may sleep, movers moved straight round their circles).
+enum class Work { Rolling, AsScene };
+
 struct CityBlock {
     PhysicsWorld world;
     std::vector<MoverId> movers;
     std::vector<MoverMotor> motors;
+    std::vector<float> phases;
+    Work work;
     int steps = 0;
 
-    CityBlock() {
+    explicit CityBlock(Work w = Work::Rolling) : work(w) {
         BodySettings ground;
         ground.shapes.push_back(ShapeSettings::box(glm::vec3(kColumns * kSpacing, 0.5f, kRows * kSpacing)));
         ground.position = glm::vec3(0.0f, -0.5f, 0.0f);
@@ -64,8 +71,10 @@ struct CityBlock {
             body.shapes.push_back(i % 2 ? ShapeSettings::sphere(0.4f) : ShapeSettings::box(glm::vec3(0.35f)));
             body.position = streetPoint(i * 3) + glm::vec3(0.0f, 0.5f + static_cast<float>(i % 3), 0.0f);
             body.mass = 1.0f + static_cast<float>(i % 4);
-            body.canSleep = false;
-            body.linearVelocity = glm::vec3(i % 5 == 0 ? 2.0f : 0.0f, 0.0f, i % 5 == 0 ? 0.0f : 2.0f);
+            if (work == Work::Rolling) {
+                body.canSleep = false;
+                body.linearVelocity = glm::vec3(i % 5 == 0 ? 2.0f : 0.0f, 0.0f, i % 5 == 0 ? 0.0f : 2.0f);
+            }
             body.layer = 2;
             world.createBody(body);
         }
@@ -83,11 +92,22 @@ struct CityBlock {
             mover.layer = 3;
             movers.push_back(world.createMover(mover));
             motors.emplace_back();
+            phases.push_back(static_cast<float>(i));
         }
         for (int i = 0; i < 50; ++i) step();  // settle, so contacts and sleeping are as in play
     }
 
     void step() {
+        if (work == Work::AsScene) {
+            // As CircleWalker does below.
+            for (std::size_t i = 0; i < movers.size(); ++i) {
+                phases[i] += kStep;
+                const glm::vec3 heading(std::cos(phases[i]), 0.0f, std::sin(phases[i]));
+                world.move(movers[i], heading * 4.5f * kStep);
+            }
+            world.step(kStep);
+            return;
+        }
         const float t = static_cast<float>(steps++) * kStep;
         for (std::size_t i = 0; i < movers.size(); ++i) {
             // Each mover walks a circle at sprint speed, so it meets walls and corners.
@@ -108,6 +128,16 @@ void BM_PhysicsCityBlockStep(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(city->world.contactEvents().size());
 }
 BENCHMARK(BM_PhysicsCityBlockStep)->Unit(benchmark::kMillisecond);
+
+// The bare world doing the scene's work: the yardstick of the scene's own cost.
+void BM_PhysicsCityBlockAsSceneStep(benchmark::State& state) {
+    auto city = std::make_unique<CityBlock>(Work::AsScene);
+    for (auto _ : state) {
+        city->step();
+        benchmark::DoNotOptimize(city->world.contactEvents().data());
+    }
+}
+BENCHMARK(BM_PhysicsCityBlockAsSceneStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,10 @@ public:
 
     /// The scale of the clock.
     float timeScale() const { return timeScale_; }
-    /// Sets the scale (negative values count as 0); observers hear changes only.
+    /// Fastest scale the clock runs at: a frame then holds at most 100 / 3 s of game clock.
+    static constexpr float kMaxTimeScale = 100.0f;
+    /// Sets the scale (negative values and NaN count as 0, larger ones than kMaxTimeScale as that);
+    /// observers hear changes only.
     void setTimeScale(float s);
     /// Frame time in game-clock seconds; inside a fixed step, the step's length.
     float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }

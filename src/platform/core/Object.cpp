@@ -127,6 +127,9 @@ Mat4 Object::localToWorld() const {
 }
 
 void Object::worldPoseChanged() {
+    // Objects below an out-of-date one skipped here take the stamp through `poseStamp`.
+    static std::uint64_t poseChanges = 0;
+    poseStamp_ = ++poseChanges;
     // A kept pose below needs this one kept first, so below an out-of-date object all is out of date.
     if (worldMatrixStale_ && worldRotationStale_) return;
     worldMatrixStale_ = true;

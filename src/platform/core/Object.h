@@ -1,5 +1,7 @@
 #pragma once
 // A scene object: a name, tag, layer, active flag, place in the hierarchy, transform and components.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +117,13 @@ public:
         localRotation_ = eulerToQuat(d);
         worldPoseChanged();
     }
+    /// Grows whenever the world pose (position, rotation or scale) of this object or of one above
+    /// it changes; an equal number means the same world pose.
+    std::uint64_t poseStamp() const {
+        std::uint64_t stamp = poseStamp_;
+        for (const Object* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->poseStamp_);
+        return stamp;
+    }
     /// World position.
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -177,6 +186,7 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldMatrixStale_ = true;
     mutable bool worldRotationStale_ = true;
+    std::uint64_t poseStamp_ = 0;  // set from one process-wide count at each change of its pose
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

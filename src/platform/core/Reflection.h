@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -23,6 +24,7 @@ namespace mc {
 
 class Object;
 class Component;
+class Behaviour;
 
 /// The argument a button or an input line passes to an operation.
 using CallArg = std::variant<std::monostate, int, float, std::string, Ref<Object>>;
@@ -63,6 +65,13 @@ struct SequenceInfo {
     std::function<Task(Component&)> make;
 };
 
+/// Which per-frame moments a behaviour class overrides; the world calls only those.
+struct Moments {
+    bool update = true;       ///< `onUpdate`
+    bool fixedUpdate = true;  ///< `onFixedUpdate`
+    bool lateUpdate = true;   ///< `onLateUpdate`
+};
+
 /// Everything the engine knows about one component class.
 struct TypeInfo {
     std::string name;
@@ -71,6 +80,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<SequenceInfo> sequences;
+    Moments moments;
 
     /// The field called `n`, or null.
     const FieldInfo* field(std::string_view n) const;
@@ -103,6 +113,32 @@ private:
 };
 
 namespace detail {
+/// The class that declares the member a pointer to member points at.
+template <class M>
+struct DeclaringClass;
+template <class R, class C>
+struct DeclaringClass<R (C::*)()> {
+    using type = C;
+};
+/// True when the member behind a pointer to member is the behaviour base's own.
+template <class M>
+constexpr bool kBehaviourOwn = std::is_same_v<typename DeclaringClass<M>::type, Behaviour>;
+// Whether `T` overrides a moment; one that cannot be named from here counts as overridden.
+template <class T>
+constexpr bool overridesUpdate() {
+    if constexpr (requires { &T::onUpdate; }) return !kBehaviourOwn<decltype(&T::onUpdate)>;
+    return true;
+}
+template <class T>
+constexpr bool overridesFixedUpdate() {
+    if constexpr (requires { &T::onFixedUpdate; }) return !kBehaviourOwn<decltype(&T::onFixedUpdate)>;
+    return true;
+}
+template <class T>
+constexpr bool overridesLateUpdate() {
+    if constexpr (requires { &T::onLateUpdate; }) return !kBehaviourOwn<decltype(&T::onLateUpdate)>;
+    return true;
+}
 std::string jsonTypeError(const nlohmann::json& v, std::string_view expected);
 Object* remapObject(Object* o, const RefRemap& remap);
 template <class C, class O>
@@ -374,6 +410,8 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     info->name = name;
     info->type = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
+    info->moments = {detail::overridesUpdate<T>(), detail::overridesFixedUpdate<T>(),
+                     detail::overridesLateUpdate<T>()};
     ClassBuilder<T> builder(*info);
     T::describe(builder);
     TypeInfo& ref = *info;

@@ -19,9 +19,7 @@ namespace mc {
 struct WaitState {
     enum class Kind { None, Seconds, Frame };
     Kind kind = Kind::None;
-    float seconds = 0.0f;  ///< asked by the awaitable; the scheduler turns it into `until`
-    double until = 0.0;    ///< game-clock time at which a Seconds wait ends
-    long long frame = 0;   ///< the frame in which the wait began (a sequence never resumes in it)
+    float seconds = 0.0f;  ///< asked by the awaitable; the scheduler keeps the time it ends at
 };
 
 /// A coroutine that the engine runs as a timed sequence. Move-only; owns its frame until started.

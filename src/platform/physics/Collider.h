@@ -58,6 +58,9 @@ private:
     Vec3 syncedPosition_{0.0f};    ///< the object's world pose last given to the body
     Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     ShapeSettings syncedShape_;    ///< the shape last given to the body
+    std::uint64_t syncedStamp_ = 0;  ///< the object's pose stamp when the body was last placed
+    Vec3 syncedWorldScale_{1.0f};  ///< the object's world scale at that stamp
+    bool bodyEnabled_ = false;     ///< its body is enabled, as last set
     std::uint32_t syncedLayer_ = 0;
     std::uint32_t syncedMask_ = kAllLayers;
     std::uint64_t syncedGroup_ = 0;  ///< the group its body was made with

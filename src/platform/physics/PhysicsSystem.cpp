@@ -388,7 +388,8 @@ void PhysicsSystem::sync(Collider& c) {
         return;
     }
     if (!c.active_) {
-        if (c.key_) world_->setEnabled(c.body_, false);
+        if (c.key_ && c.bodyEnabled_) world_->setEnabled(c.body_, false);
+        c.bodyEnabled_ = false;
         return;
     }
     // A trigger on a rigid body's object or below it is a kinematic body of its own that follows
@@ -399,30 +400,46 @@ void PhysicsSystem::sync(Collider& c) {
         makeBody(c, follower);
         return;
     }
-    const ShapeSettings shape = c.shape(worldScale(o));
+    // A collider whose object kept its world pose keeps its scale and place: only its own fields
+    // can have changed, and a still one leaves its body alone.
+    const std::uint64_t stamp = o.poseStamp();
+    const bool moved = stamp != c.syncedStamp_;
+    if (moved) {
+        c.syncedWorldScale_ = worldScale(o);
+        c.syncedStamp_ = stamp;
+    }
+    const ShapeSettings shape = c.shape(c.syncedWorldScale_);
     if (!sameShape(shape, c.syncedShape_)) {
         world_->setShapes(c.body_, {shape});
         c.syncedShape_ = shape;
     }
-    const Vec3 position = o.position();
-    const Quat rotation = o.rotation();
-    if (position != c.syncedPosition_ || rotation != c.syncedRotation_) {
-        world_->setPose(c.body_, position, rotation);
-        c.syncedPosition_ = position;
-        c.syncedRotation_ = rotation;
+    if (moved) {
+        const Vec3 position = o.position();
+        const Quat rotation = o.rotation();
+        if (position != c.syncedPosition_ || rotation != c.syncedRotation_) {
+            world_->setPose(c.body_, position, rotation);
+            c.syncedPosition_ = position;
+            c.syncedRotation_ = rotation;
+        }
     }
     if (layerOf(o) != c.syncedLayer_ || c.layerMask() != c.syncedMask_) {
         c.syncedLayer_ = layerOf(o);
         c.syncedMask_ = c.layerMask();
         world_->setLayer(c.body_, c.syncedLayer_, c.syncedMask_);
     }
-    world_->setEnabled(c.body_, true);
+    if (!c.bodyEnabled_) {
+        world_->setEnabled(c.body_, true);
+        c.bodyEnabled_ = true;
+    }
 }
 
 void PhysicsSystem::makeBody(Collider& c, bool follower) {
     Object& o = c.object();
     BodySettings s;
-    c.syncedShape_ = c.shape(worldScale(o));
+    c.syncedStamp_ = o.poseStamp();
+    c.syncedWorldScale_ = worldScale(o);
+    c.bodyEnabled_ = true;
+    c.syncedShape_ = c.shape(c.syncedWorldScale_);
     c.syncedPosition_ = o.position();
     c.syncedRotation_ = o.rotation();
     c.syncedLayer_ = layerOf(o);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <exception>
+#include <limits>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/core/StagedScene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
@@ -79,12 +82,12 @@ void World::frame(float realSeconds) {
     if (clock_.accumulator_ < 0.0) clock_.accumulator_ = 0.0;
 
     runPendingStarts();
-    forEachBehaviour([](Behaviour& b) { b.onUpdate(); });
+    runMoment(updaters_, [](Behaviour& b) { b.onUpdate(); });
     runSequences();
     runRepeating();
     runDelayedDestroys();
     for (auto& s : systems_) s->animate(*this, clock_.deltaTime());
-    forEachBehaviour([](Behaviour& b) { b.onLateUpdate(); });
+    runMoment(lateUpdaters_, [](Behaviour& b) { b.onLateUpdate(); });
     for (auto& s : systems_) s->render(*this);
     endOfFrame();
     inFrame_ = false;
@@ -93,19 +96,37 @@ void World::frame(float realSeconds) {
 void World::fixedStep() {
     clock_.inFixedStep_ = true;
     runPendingStarts();
-    forEachBehaviour([](Behaviour& b) { b.onFixedUpdate(); });
+    runMoment(fixedUpdaters_, [](Behaviour& b) { b.onFixedUpdate(); });
     for (auto& s : systems_) s->physicsStep(*this, Clock::kFixedStep);
     clock_.inFixedStep_ = false;
 }
 
-void World::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
-    // Behaviours added during the walk wait for the next one; removals happen at the end of frame.
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
-        guarded([&] { fn(*b); }, b->typeName());
+template <class Moment>
+void World::runMoment(std::vector<Behaviour*>& list, Moment moment) {
+    // Behaviours added during the walk wait for the next one (the list may move: index afresh);
+    // removals happen at the end of the frame. One try block serves the whole walk: a failing
+    // behaviour ends its own call, and the walk goes on after it.
+    const std::size_t n = list.size();
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Behaviour* b = list[i];
+                // Heard its enable and not yet its disable: enabled, with its object active.
+                assert(!b->started_ || b->enableHeard_ == b->isActiveAndEnabled());
+                if (b->started_ && b->enableHeard_) moment(*b);
+            }
+        } catch (const MissingReference&) {
+            ++i;  // ends that call quietly
+        } catch (const std::exception& e) {
+            reportFailure(*list[i], &e);
+            ++i;
+        }
     }
+}
+
+void World::reportFailure(const Behaviour& b, const std::exception* e) {
+    std::fprintf(stderr, "morphcity: %s: %s\n", b.typeName().c_str(), e->what());
 }
 
 void World::queueStart(Behaviour& b) {
@@ -134,61 +155,85 @@ void World::runPendingStarts() {
 void World::startSequence(Behaviour& b, std::string name, Task task) {
     if (!task) return;
     if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
-    auto seq = std::make_unique<Sequence>(Sequence{&b, std::move(name), task.release()});
-    Sequence& s = *seq;
-    sequences_.push_back(std::move(seq));
+    sequences_.push_back(Sequence{&b, task.release()});
+    sequenceNames_.push_back(std::move(name));
     ++b.sequenceCount_;
-    resume(s);
+    resume(sequences_.size() - 1);
 }
 
-void World::resume(Sequence& s) {
-    s.running = true;
-    s.handle.resume();
+void World::resume(std::size_t index) {
+    const Task::Handle handle = sequences_[index].handle;
+    sequences_[index].running = true;
+    handle.resume();
+    // The sequence may have started others, which moves the list.
+    Sequence& s = sequences_[index];
     s.running = false;
-    if (s.handle.done() || s.stop) {
+    if (handle.done() || s.stop) {
         endSequence(s);
         return;
     }
-    WaitState& w = s.handle.promise().wait;
-    w.frame = clock_.frameCount();
-    if (w.kind == WaitState::Kind::Seconds) w.until = clock_.time() + w.seconds;
+    const WaitState& w = handle.promise().wait;
+    s.waitFrame = clock_.frameCount();
+    s.until = w.kind == WaitState::Kind::Seconds ? clock_.time() + w.seconds
+                                                  : -std::numeric_limits<double>::infinity();
 }
 
 void World::endSequence(Sequence& s) {
     s.handle.destroy();
     s.handle = {};
     --s.owner->sequenceCount_;
+    sequencesEnded_ = true;
 }
 
 void World::runSequences() {
     const std::size_t n = sequences_.size();
+    const long long frame = clock_.frameCount();
+    const double now = clock_.time() + kTimeEpsilon;
     for (std::size_t i = 0; i < n; ++i) {
-        Sequence& s = *sequences_[i];
-        if (!s.handle || s.owner->removed_) continue;
-        const WaitState& w = s.handle.promise().wait;
-        if (w.frame >= clock_.frameCount()) continue;
-        if (w.kind == WaitState::Kind::Seconds && clock_.time() + kTimeEpsilon < w.until) continue;
-        resume(s);
+        const Sequence& s = sequences_[i];
+        if (!s.handle || s.waitFrame >= frame) continue;
+        // Removed behaviours' sequences end before their object is removed.
+        assert(!s.owner->removed_);
+        if (now < s.until) continue;
+        // The next sequence's frame is on its way while this one runs.
+        if (i + 1 < n && sequences_[i + 1].handle) __builtin_prefetch(sequences_[i + 1].handle.address());
+        resume(i);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->handle; }),
-                     sequences_.end());
+    dropEndedSequences();
+}
+
+void World::dropEndedSequences() {
+    if (!sequencesEnded_) return;
+    sequencesEnded_ = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        if (!sequences_[i].handle) continue;
+        if (kept != i) {
+            sequences_[kept] = sequences_[i];
+            sequenceNames_[kept] = std::move(sequenceNames_[i]);
+        }
+        ++kept;
+    }
+    sequences_.resize(kept);
+    sequenceNames_.resize(kept);
 }
 
 void World::stopSequences(Behaviour& b, std::string_view name) {
     if (b.sequenceCount_ == 0) return;
-    for (auto& s : sequences_) {
-        if (!s->handle || s->owner != &b || s->name != name) continue;
-        s->stop = true;
-        if (!s->running) endSequence(*s);
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        Sequence& s = sequences_[i];
+        if (!s.handle || s.owner != &b || sequenceNames_[i] != name) continue;
+        s.stop = true;
+        if (!s.running) endSequence(s);
     }
 }
 
 void World::stopAllSequences(Behaviour& b) {
     if (b.sequenceCount_ == 0) return;
-    for (auto& s : sequences_) {
-        if (!s->handle || s->owner != &b) continue;
-        s->stop = true;
-        if (!s->running) endSequence(*s);
+    for (Sequence& s : sequences_) {
+        if (!s.handle || s.owner != &b) continue;
+        s.stop = true;
+        if (!s.running) endSequence(s);
     }
 }
 
@@ -278,7 +323,12 @@ void World::runComponentCreate(Component& c) {
         return;
     }
     c.created_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        const Moments& m = c.typeInfo().moments;
+        if (m.update) updaters_.push_back(b);
+        if (m.fixedUpdate) fixedUpdaters_.push_back(b);
+        if (m.lateUpdate) lateUpdaters_.push_back(b);
+    }
     guarded([&] { c.onCreate(); }, c.typeName());
     // onCreate may have deactivated the object.
     if (c.enabled_ && c.object().activeInHierarchy()) runEnable(c);
@@ -451,10 +501,12 @@ void World::endOfFrame() {
 void World::sweep() {
     if (removedAny_) {
         const auto removed = [](const Behaviour* b) { return !b || b->removed_; };
-        for (auto& s : sequences_)
-            if (s->handle && s->owner->removed_) endSequence(*s);
+        for (Sequence& s : sequences_)
+            if (s.handle && s.owner->removed_) endSequence(s);
         std::erase_if(repeating_, [&](const Repeating& r) { return removed(r.owner); });
-        std::erase_if(behaviours_, removed);
+        std::erase_if(updaters_, removed);
+        std::erase_if(fixedUpdaters_, removed);
+        std::erase_if(lateUpdaters_, removed);
         std::erase_if(startQueue_, removed);
         for (Object* parent : dirtyParents_) {
             // A parent removed later in the pass emptied its own list already.
@@ -468,9 +520,9 @@ void World::sweep() {
         dropRemovedObjects();
         dropRemovedFromLists();
         std::erase_if(objects_, [](const auto& o) { return !o->live_; });
+        dropEndedSequences();
         removedAny_ = false;
     }
-    std::erase_if(sequences_, [](const auto& s) { return !s->handle; });
 }
 
 void World::destroyAllObjects() {

@@ -132,10 +132,13 @@ public:
     bool isRepeating(const Behaviour& b, std::string_view method) const override;
 
 private:
+    // What the walk over the sequences reads, kept small so that the list stays in the cache; the
+    // names stand in a list of their own at the same places.
     struct Sequence {
         Behaviour* owner;
-        std::string name;
         Task::Handle handle;
+        long long waitFrame = 0;  // the frame its wait began in (it never resumes in that frame)
+        double until = 0.0;       // game-clock time its wait ends (-infinity: no time to wait for)
         bool stop = false;
         bool running = false;
     };
@@ -162,14 +165,17 @@ private:
     void runSequences();
     void runRepeating();
     void runDelayedDestroys();
-    void resume(Sequence& s);
+    void resume(std::size_t index);
     void endSequence(Sequence& s);
+    void dropEndedSequences();
     void endOfFrame();
     void removeObject(Object& o);
     void dropRemovedObjects() const;
     void sweep();
     void destroyAllObjects();
-    void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
+    template <class Moment>
+    void runMoment(std::vector<Behaviour*>& list, Moment moment);
+    void reportFailure(const Behaviour& b, const std::exception* e);
 
     Settings settings_;
     Input input_;
@@ -187,14 +193,19 @@ private:
     mutable std::vector<Object*> liveObjects_;  // objects_ without the removed ones
     mutable bool liveStale_ = false;            // removed objects are still in liveObjects_
     std::vector<Object*> roots_;
-    std::vector<Behaviour*> behaviours_;
+    // The created behaviours whose classes override each moment, in creation order.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> startQueue_;
-    std::vector<std::unique_ptr<Sequence>> sequences_;
+    std::vector<Sequence> sequences_;  // by index: a resume may start more and move the list
+    std::vector<std::string> sequenceNames_;  // the name of each of sequences_
     std::vector<Repeating> repeating_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
     std::vector<Object*> dirtyParents_;      // parents whose removed children leave at the sweep
     ObjectObserver* observer_ = nullptr;
+    bool sequencesEnded_ = false;            // ended sequences still hold their place in the list
     bool removedAny_ = false;                // the sweep has work
     bool rootsDirty_ = false;                // removed roots leave at the sweep
     bool quitRequested_ = false;

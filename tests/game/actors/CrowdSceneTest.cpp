@@ -3,6 +3,8 @@
 // the current form, and a civilian run over by a car.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/GameFixture.h"
 #include "game/actors/AgentTraffic.h"
 #include "game/actors/NewShoot1.h"
@@ -38,14 +40,19 @@ TEST_F(CrowdSceneTest, OneBulletContainerAndCiviliansStartWalkingWithTheirGunAnd
 
 TEST_F(CrowdSceneTest, EnemyBulletsJoinTheContainerTaggedForThePlayersHealthAndNeverPileUp) {
     std::size_t most = 0;
+    std::set<unsigned long long> seen;
     for (int i = 0; i < 60 * 12; ++i) {
         frames(1);
         const auto& bullets = at("EnemyBullet").children();
         most = std::max(most, bullets.size());
-        for (const Object* b : bullets) ASSERT_EQ(b->tag(), game::tags::EnemyBullet) << b->path();
+        for (const Object* b : bullets) {
+            ASSERT_EQ(b->tag(), game::tags::EnemyBullet) << b->path();
+            seen.insert(b->id());
+        }
     }
-    // Bullets live 3 s: about 3.3 shots a second of the gunner and one of the turret.
-    EXPECT_GT(most, 5u);
+    // About 3.3 shots a second of the gunner and one of the turret, for 12 s; a bullet lives 3 s,
+    // or less when it meets the robot (whose health this scene leaves untouched).
+    EXPECT_GT(seen.size(), 30u);
     EXPECT_LT(most, 16u);
 }
 

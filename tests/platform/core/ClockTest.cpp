@@ -129,6 +129,14 @@ TEST_F(ClockTest, AScaleThatIsNotANumberFreezesTheClockAndTimeStaysFinite) {
     EXPECT_NEAR(world.clock().time(), before + 0.1, 1e-6);
 }
 
+TEST_F(ClockTest, AnEndlessScaleRunsAtTheFastestScaleAndTheFrameEnds) {
+    world.clock().setTimeScale(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(world.clock().timeScale(), Clock::kMaxTimeScale);
+    run(1, 0.1f);
+    EXPECT_NEAR(world.clock().time(), 0.1 * Clock::kMaxTimeScale, 1e-3);
+    EXPECT_EQ(counter.perFrame.back(), 500) << "fixed steps of 0.02 s in 10 s of game clock";
+}
+
 TEST_F(ClockTest, TimeSinceTheSceneLoadedAndFrameCount) {
     run(10, 0.1f);
     EXPECT_EQ(world.clock().frameCount(), 10);
