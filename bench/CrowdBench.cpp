@@ -21,6 +21,7 @@
 #include "game/actors/EnemyShoot1.h"
 #include "game/actors/NewShoot.h"
 #include "game/actors/NewShoot1.h"
+#include "game/actors/PlayerHealth.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/world/World.h"
@@ -34,6 +35,7 @@ constexpr int kCivilians = 300;
 constexpr int kTraffic = 100;
 constexpr int kWarmUpFrames = 240;
 constexpr int kEnemies = 200;
+constexpr int kArenaWarmUpFrames = 420;
 
 /// Counts the objects the game copies from templates (the guns' bullets).
 class CopyCounter : public ObjectObserver {
@@ -100,14 +102,22 @@ void BM_CrowdFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-/// Switches off every gun behaviour of the scene: the enemies keep their health, zones and paths.
+/// Switches off every gun behaviour of the scene and cancels the repeating shots that a disabled
+/// behaviour would go on taking (the gunners' zones start theirs as the robot stands in them): the
+/// enemies keep their health, zones and paths.
 void silenceGuns(World& w) {
     for (Object* o : w.allObjects()) {
         if (auto* g = o->get<game::EnemyShoot>()) g->setEnabled(false);
-        if (auto* g = o->get<game::EnemyShoot1>()) g->setEnabled(false);
+        if (auto* g = o->get<game::EnemyShoot1>()) {
+            g->setEnabled(false);
+            g->cancelRepeating("Fire");
+        }
         if (auto* g = o->get<game::NewShoot>()) g->setEnabled(false);
         if (auto* g = o->get<game::NewShoot1>()) g->setEnabled(false);
-        if (auto* g = o->get<game::BotNormalShooting>()) g->setEnabled(false);
+        if (auto* g = o->get<game::BotNormalShooting>()) {
+            g->setEnabled(false);
+            g->cancelRepeating("Shoot");
+        }
     }
 }
 
@@ -137,17 +147,26 @@ void BM_ArenaCrowdFrame(benchmark::State& state) {
         Object& e = w.instantiate(*kinds[static_cast<std::size_t>(i) % kinds.size()]);
         e.setPosition(Vec3(-38.0f + 4.0f * static_cast<float>(i % 20), 0.0f, 36.0f + 3.0f * static_cast<float>(i / 20)));
     }
-    // Civilians on beats across the ground behind the robot, loops stacked beyond the road.
+    // Civilians on beats across the ground behind the robot and its road (their beats end before the
+    // ground does), loops stacked beyond them.
     for (int i = static_cast<int>(walkers->children().size()); i < kCivilians; ++i) {
         Object& c = w.instantiate(*civilian, walkers);
-        c.setPosition(Vec3(-40.0f + 6.0f * static_cast<float>(i / 20), 0.0f, -36.0f + 1.4f * static_cast<float>(i % 20)));
+        c.setPosition(Vec3(-42.0f + 5.5f * static_cast<float>(i / 20), 0.0f, -38.0f + 1.1f * static_cast<float>(i % 20)));
     }
     for (int i = 1; i < kTraffic; ++i) {
         Object& t = w.instantiate(*traffic, traffic->parent());
-        t.setPosition(traffic->position() + Vec3(0.0f, 0.0f, -12.0f * static_cast<float>(i)));
+        t.setPosition(traffic->position() + Vec3(0.0f, 0.0f, -30.0f - 12.0f * static_cast<float>(i)));
     }
-    if (!guns) silenceGuns(w);
-    for (int i = 0; i < kWarmUpFrames; ++i) w.frame(kFrame);
+    // The robot takes the bullets but never falls, so that the guns go on firing at it.
+    if (Object* robot = w.findPath("Level/Controls/RobotControls/RobotBody"))
+        if (auto* health = robot->get<game::PlayerHealth>()) health->playerhealth = 0.0f;
+    // The zones wake their enemies in the first frames and the guns go quiet after that; the
+    // shots already on their way (a turret's takes a second to come, a bullet lives 3 s) are gone
+    // before the count.
+    for (int i = 0; i < kArenaWarmUpFrames; ++i) {
+        if (!guns && i == 5) silenceGuns(w);
+        w.frame(kFrame);
+    }
 
     CopyCounter counter;
     w.setObjectObserver(&counter);
@@ -164,6 +183,7 @@ void BM_ArenaCrowdFrame(benchmark::State& state) {
         counter.copies ? static_cast<double>(allocations) / static_cast<double>(counter.copies) : 0.0;
     state.counters["bullets_per_frame"] = static_cast<double>(counter.copies) / frames;
     state.counters["civilians"] = static_cast<double>(walkers->children().size());
+    state.counters["enemies"] = kEnemies;
     if (!guns && allocations > 0) {
         char message[160];
         std::snprintf(message, sizeof message, "steady frames allocate: %lld in %lld frames", allocations,
