@@ -99,6 +99,9 @@ TEST_F(LevelFailureTest, TheFailurePanelRestartsTheLevelOrLeavesForTheMenu) {
 }
 
 TEST_F(LevelFailureTest, TheCountdownIsOffUnlessALevelShowsIt) {
+    // The level piece as it stands (level 2 itself switches its countdown on).
+    ContentFolder content({"boot", "menu", "2"});
+    startWorld(content.dir());
     load(2);
     startPlaying();
     EXPECT_FALSE(active(kCountdown));

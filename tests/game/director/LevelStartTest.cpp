@@ -76,6 +76,9 @@ TEST_F(LevelStartTest, PreparationPutsTheLevelInTheLionFormWhenTheObjectsAreCrea
 }
 
 TEST_F(LevelStartTest, LevelStartShowsTheInstructionsWithTheClockStoppedAndTheCountersAtZero) {
+    // A level without enemies: every EnemyPuch resets its count at its own start.
+    ContentFolder content({"boot", "menu", "2"});
+    startWorld(content.dir());
     game::BasicAI2::counter = 2;
     game::EnmyLife::Counter = 3;
     game::Genral::Enemycounter = 4;

@@ -230,7 +230,7 @@ void checkPlayLevel2(const std::string& traceText) {
     for (auto& [name, start] : shared.items()) EXPECT_TRUE(fin.contains(name)) << name;
     EXPECT_EQ(fin["MainmenuScript.MorvikINT"], 0) << "the next level starts in the lion form";
     EXPECT_EQ(fin["BasicAI2.counter"], 0);
-    EXPECT_EQ(fin["EnemyPuch.counter"], 2);
+    EXPECT_EQ(fin["EnemyPuch.counter"], 0) << "the director leaves it; level 3's gunners reset it at their start";
     EXPECT_EQ(fin["Genral.Enemycounter"], 0);
     EXPECT_EQ(fin["store"], (Json{{"Level", 3}, {"LionControllerTip", 1}}));
 }

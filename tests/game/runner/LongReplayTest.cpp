@@ -88,7 +88,9 @@ Session rangeSession(int rate) {
 
 /// Level 2 from its instructions: every 40 s the lion walks and turns, becomes the robot, walks,
 /// becomes the car, drives, and is the lion again; the first round also continues each form's tip.
-/// The winning kills come at the end, as in the other runner tests (the level has no enemies yet).
+/// The winning kills come at the end, as in the other runner tests. The level is played without
+/// its enemies, civilians and traffic: a stray bullet that hits at one frame rate and misses at
+/// another would decide the ending instead of the forms and the director.
 Session levelSession(int rate) {
     const std::string C = "Level/Controls/", P = "Level/Panels/";
     Session s(rate);
@@ -140,6 +142,7 @@ protected:
         o.headless = true;
         o.scene = play.scene;
         o.frames = static_cast<int>(session.frames());
+        if (play.scene == std::string("2")) o.content = quietCity.dir();
         o.dt = 1.0f / static_cast<float>(rate);
         o.input = (dir / (tag + "-input.jsonl")).string();
         o.trace = (dir / (tag + "-trace.jsonl")).string();
@@ -155,6 +158,9 @@ protected:
     }
 
     TempDir dir;
+    // Level 2 as the city with the level piece and nothing living in it.
+    ContentFolder quietCity{{"boot", "menu", "2"},
+                            {{"2", {{"objects", {{{"piece", "intro"}}, {{"piece", "city_block"}}, {{"piece", "level"}}}}}}}};
 };
 
 /// How a session ended: the scene, the store (a level won), every shared value (the kills); not

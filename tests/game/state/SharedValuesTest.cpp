@@ -76,6 +76,8 @@ TEST_F(SharedValuesTest, ALevelStartResetsOnlyItsOwnValuesTheRestCarryIntoTheNex
     expected["Genral.Enemycounter"] = 0;       // its level start
     expected["BasicAI2.counter"] = 0;
     expected["EnmyLife.Counter"] = 0;
+    expected["EnemyPuch.counter"] = 0;      // level 3's gunners, each at its start
+    expected["BasicAI2.deathbool"] = false;  // its standing enemy's start
     expected["joystick.joyR"] = false;  // no move of the last level plays on here
     expected["joystickmouse.joyR"] = false;
     EXPECT_EQ(game::sharedStatics(), expected);

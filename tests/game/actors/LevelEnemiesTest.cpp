@@ -1,0 +1,90 @@
+// The enemies every gameplay level places: exactly the BasicAI2 and EnemyPuch enemies of its row of
+// the director's mission-complete table, every gun loaded, one bullet container, civilians and
+// traffic; and the level completes once every one of those enemies is down (in the lion form,
+// which enemy bullets do not hurt, so that only the kills decide).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/actors/AgentTraffic.h"
+#include "game/actors/BasicAI2.h"
+#include "game/actors/BotNormalShooting.h"
+#include "game/actors/EnemyPuch.h"
+#include "game/actors/EnemyShoot1.h"
+#include "game/actors/HealthFixture.h"
+#include "game/actors/People2.h"
+
+namespace mc::test {
+namespace {
+
+struct Row {
+    int buildIndex;
+    int basicAI2;
+    int enemyPuch;
+};
+
+// The director's table, restated: the content must match it, not whatever the code holds.
+const Row kRows[] = {{2, 1, 2}, {3, 1, 2}, {4, 2, 2}, {5, 2, 2}, {6, 2, 3},
+                     {7, 2, 3}, {8, 2, 4}, {9, 2, 4}, {10, 2, 4}, {11, 2, 4}};
+
+class LevelEnemiesTest : public HealthFixture, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override {
+        HealthFixture::SetUp();
+        load(GetParam().buildIndex);
+        startPlaying();
+    }
+    template <class T>
+    std::vector<Object*> carrying() {
+        std::vector<Object*> out;
+        for (Object* o : world().allObjects())
+            if (o->activeInHierarchy() && o->get<T>()) out.push_back(o);
+        return out;
+    }
+};
+
+TEST_P(LevelEnemiesTest, ThePlacedEnemiesAreExactlyTheRowsAndEveryGunIsLoaded) {
+    EXPECT_EQ(carrying<game::BasicAI2>().size(), static_cast<std::size_t>(GetParam().basicAI2));
+    EXPECT_EQ(carrying<game::EnemyPuch>().size(), static_cast<std::size_t>(GetParam().enemyPuch));
+
+    int containers = 0;
+    for (Object* o : world().allObjects())
+        if (o->name() == "EnemyBullet") ++containers;
+    EXPECT_EQ(containers, 1);
+
+    for (Object* o : carrying<game::EnemyShoot1>())
+        EXPECT_NE(o->get<game::EnemyShoot1>()->prefabBullet.get(), nullptr) << o->name();
+    for (Object* o : carrying<game::BotNormalShooting>())
+        EXPECT_NE(o->get<game::BotNormalShooting>()->projectile.get(), nullptr) << o->name();
+
+    EXPECT_GE(carrying<game::People2>().size(), 3u) << "civilians walk the streets";
+    int cars = 0;
+    for (Object* o : carrying<game::AgentTraffic>())
+        if (o->tag() == "car") ++cars;
+    EXPECT_GE(cars, 1) << "traffic drives its loop";
+}
+
+TEST_P(LevelEnemiesTest, ShootingDownEveryPlacedEnemyCompletesTheLevel) {
+    const int level = GetParam().buildIndex;
+    // The gunners' bodies first: they count at once; the standing enemies count 3 s after.
+    for (Object* o : carrying<game::EnemyPuch>()) hit(*o, "Cool", kFrame);
+    for (Object* o : carrying<game::BasicAI2>()) hit(*o, "Cool", kFrame);
+    frames(1);
+    EXPECT_EQ(game::EnemyPuch::counter, GetParam().enemyPuch);
+    gameSeconds(3.1);
+    EXPECT_EQ(game::BasicAI2::counter, GetParam().basicAI2);
+    EXPECT_FALSE(active(level::PauseButton)) << "the completion sequence began";
+    for (int i = 0; i < 200 && !active(level::completepanel); ++i) frames(1);
+    EXPECT_TRUE(active(level::completepanel));
+    EXPECT_EQ(world().clock().timeScale(), 0.0f);
+    EXPECT_EQ(store.getInt(game::keys::Level), level + 1) << "each level is named by its build index";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGameplayLevel, LevelEnemiesTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return "BuildIndex" + std::to_string(info.param.buildIndex);
+                         });
+
+}  // namespace
+}  // namespace mc::test
