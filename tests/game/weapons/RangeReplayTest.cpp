@@ -65,7 +65,8 @@ TEST_F(RangeReplayTest, EveryCopyIsTracedWhenMadeAndWhenRemoved) {
     for (const auto& l : trace) {
         if (l["event"] == "created") {
             ++made[l["template"].get<std::string>()];
-            EXPECT_EQ(l["tag"], "Fire");
+            // The gun's shells are bullets (they bring down squad soldiers); the rest is fire.
+            EXPECT_EQ(l["tag"], l["template"] == "Level/Templates/GunShell" ? "Bullet" : "Fire");
             EXPECT_EQ(l["path"].get<std::string>().rfind("Level/BulletsPrefabs/", 0), 0u) << l.dump();
             live[l["id"].get<long long>()] = l["path"];
         }
