@@ -5,7 +5,7 @@
 namespace mc::app {
 namespace {
 
-constexpr int kCompressionLevel = 3;
+constexpr int kCompressionLevel = 5;  // the lightest that stb offers
 
 }  // namespace
 
