@@ -1,6 +1,7 @@
 // One physics step of a city block: 2,000 static buildings on a ground, 500 moving bodies in the
 // streets, 200 trigger zones and 50 character movers, each mover moved once per step; first on
-// the bare physics world, then as scene objects with their components in a running world.
+// the bare physics world, then as scene objects with their components in a running world. The
+// mover benchmark times 500 movers' moves of a step alone.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Physics
 #include <benchmark/benchmark.h>
 
@@ -9,22 +10,22 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/world/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/MoverMotor.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/engine/Engine.h"
+#include "platform/world/World.h"
 
 namespace {
 
 using namespace mc;
 
 constexpr float kStep = 0.02f;
-constexpr int kColumns = 50;    // buildings along x
-constexpr int kRows = 40;       // buildings along z
+constexpr int kColumns = 50;      // buildings along x
+constexpr int kRows = 40;         // buildings along z
 constexpr float kSpacing = 8.0f;  // building pitch; streets are 4 wide
 
 glm::vec3 blockCentre(int column, int row) {
@@ -34,7 +35,8 @@ glm::vec3 blockCentre(int column, int row) {
 
 /// A point in the street south-west of building (column, row).
 glm::vec3 streetPoint(int i) {
-    return blockCentre(i % kColumns, (i / kColumns) % kRows) + glm::vec3(-kSpacing / 2.0f, 0.0f, -kSpacing / 2.0f);
+    return blockCentre(i % kColumns, (i / kColumns) % kRows) +
+           glm::vec3(-kSpacing / 2.0f, 0.0f, -kSpacing / 2.0f);
 }
 
 /// How the bare city block is run: as the first benchmark has it (bodies rolling and kept awake,
@@ -50,7 +52,7 @@ struct CityBlock {
     Work work;
     int steps = 0;
 
-    explicit CityBlock(Work w = Work::Rolling) : work(w) {
+    explicit CityBlock(Work w = Work::Rolling, int moverCount = 50) : work(w) {
         BodySettings ground;
         ground.shapes.push_back(ShapeSettings::box(glm::vec3(kColumns * kSpacing, 0.5f, kRows * kSpacing)));
         ground.position = glm::vec3(0.0f, -0.5f, 0.0f);
@@ -85,9 +87,9 @@ struct CityBlock {
             zone.trigger = true;
             world.createBody(zone);
         }
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < moverCount; ++i) {
             MoverSettings mover;
-            mover.position = streetPoint(i * 40 + 2);
+            mover.position = streetPoint(i * (kColumns * kRows / moverCount) + 2);
             mover.centre = glm::vec3(0.0f, 1.0f, 0.0f);
             mover.layer = 3;
             movers.push_back(world.createMover(mover));
@@ -97,25 +99,34 @@ struct CityBlock {
         for (int i = 0; i < 50; ++i) step();  // settle, so contacts and sleeping are as in play
     }
 
+    /// Each mover one step round its circle, as CircleWalker does below.
+    void moveStraight() {
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            phases[i] += kStep;
+            const glm::vec3 heading(std::cos(phases[i]), 0.0f, std::sin(phases[i]));
+            world.move(movers[i], heading * 4.5f * kStep);
+        }
+    }
+
     void step() {
         if (work == Work::AsScene) {
-            // As CircleWalker does below.
-            for (std::size_t i = 0; i < movers.size(); ++i) {
-                phases[i] += kStep;
-                const glm::vec3 heading(std::cos(phases[i]), 0.0f, std::sin(phases[i]));
-                world.move(movers[i], heading * 4.5f * kStep);
-            }
+            moveStraight();
             world.step(kStep);
             return;
         }
+        walk();
+        world.step(kStep);
+    }
+
+    /// Each mover's motor walks it a step round a circle at sprint speed, so it meets walls and
+    /// corners, with gravity holding it to the street.
+    void walk() {
         const float t = static_cast<float>(steps++) * kStep;
         for (std::size_t i = 0; i < movers.size(); ++i) {
-            // Each mover walks a circle at sprint speed, so it meets walls and corners.
             const float a = t + static_cast<float>(i);
             motors[i].setWalkVelocity(glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 4.5f);
             motors[i].step(world, movers[i], kStep);
         }
-        world.step(kStep);
     }
 };
 
@@ -139,6 +150,22 @@ void BM_PhysicsCityBlockAsSceneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsCityBlockAsSceneStep)->Unit(benchmark::kMillisecond);
 
+// 500 character moves of one step in the city block, each a motor's walk round the mover's
+// circle, among the buildings, bodies, zones and other movers; the world is not stepped, so the
+// figure is the moves alone.
+void BM_PhysicsMoverMoves(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto city = std::make_unique<CityBlock>(Work::Rolling, count);
+    for (auto _ : state) {
+        city->walk();
+        benchmark::ClobberMemory();
+    }
+    state.counters["seconds_per_move"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_PhysicsMoverMoves)->Arg(500)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
@@ -147,7 +174,7 @@ using namespace mc;
 
 /// Walks the mover of its object round a circle at sprint speed, once per fixed step.
 class CircleWalker : public Behaviour {
-public:
+  public:
     static void describe(ClassBuilder<CircleWalker>&) {}
     float phase = 0.0f;
 

@@ -3,8 +3,11 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace mc::app {
 namespace {
@@ -60,6 +63,37 @@ std::vector<std::vector<char32_t>> decodeLines(std::string_view s) {
     return lines;
 }
 
+// Fills each item's `pixels`, `width`, `height`, `left` and `top` from the glyph's distance field.
+// The calling thread works too, so a thread that cannot be started only slows the bake.
+template <class Items>
+void bakeDistanceFields(const stbtt_fontinfo& info, float scale, Items& items) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < items.size(); i = next++) {
+            auto& item = items[i];
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            item.pixels = stbtt_GetGlyphSDF(&info, scale, item.glyph.index, kPadding, kOnEdge,
+                                            static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
+            if (!item.pixels) continue;
+            item.glyph.width = w;
+            item.glyph.height = h;
+            item.glyph.left = static_cast<float>(xoff);
+            item.glyph.top = static_cast<float>(-yoff);
+        }
+    };
+    const unsigned helpers = std::min(std::thread::hardware_concurrency(), 8u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -92,14 +126,15 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     font->descent_ = static_cast<float>(descent) * scale;
     font->lineGap_ = static_cast<float>(gap) * scale;
 
-    // Shelf packing: glyphs left to right in rows as tall as the tallest glyph of the row.
+    // The distance fields take most of the start-up: they are made on every core at once, each
+    // glyph into its own slot, and packed afterwards in code-point order, so the atlas is the same
+    // whatever the number of threads.
     struct Bitmap {
         char32_t codepoint;
-        unsigned char* pixels;
+        unsigned char* pixels = nullptr;
         Glyph glyph;
     };
     std::vector<Bitmap> bitmaps;
-    int x = 0, y = 0, rowHeight = 0;
     for (char32_t c : bakedCodepoints()) {
         const int index = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(c));
         if (index == 0 && c != ' ') continue;
@@ -108,25 +143,24 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&impl.info, index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* px = stbtt_GetGlyphSDF(&impl.info, scale, index, kPadding, kOnEdge,
-                                              static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
-        if (px) {
-            if (x + w > kAtlasWidth) {
-                x = 0;
-                y += rowHeight + 1;
-                rowHeight = 0;
-            }
-            g.width = w;
-            g.height = h;
-            g.left = static_cast<float>(xoff);
-            g.top = static_cast<float>(-yoff);
-            g.atlasX = x;
-            g.atlasY = y;
-            x += w + 1;
-            rowHeight = std::max(rowHeight, h);
+        bitmaps.push_back({c, nullptr, g});
+    }
+    bakeDistanceFields(impl.info, scale, bitmaps);
+
+    // Shelf packing: glyphs left to right in rows as tall as the tallest glyph of the row.
+    int x = 0, y = 0, rowHeight = 0;
+    for (Bitmap& b : bitmaps) {
+        if (!b.pixels) continue;
+        const int w = b.glyph.width, h = b.glyph.height;
+        if (x + w > kAtlasWidth) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
         }
-        bitmaps.push_back({c, px, g});
+        b.glyph.atlasX = x;
+        b.glyph.atlasY = y;
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
     }
     font->atlasWidth_ = kAtlasWidth;
     font->atlasHeight_ = y + rowHeight;

@@ -1,6 +1,7 @@
 #include "app/render/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -66,6 +67,34 @@ int keyOf(const MeshItem& item) {
     return static_cast<int>(item.primitive) * 2 + (mirrored ? 1 : 0);
 }
 
+// A sphere around the item's shape in world space: `radius` bounds the unit shape, and the
+// Frobenius norm of the model's linear part bounds how far it stretches any direction.
+Vec4 boundsOf(const MeshItem& item, float radius) {
+    const Mat4& m = item.model;
+    const float stretch = std::sqrt(glm::dot(Vec3(m[0]), Vec3(m[0])) + glm::dot(Vec3(m[1]), Vec3(m[1])) +
+                                    glm::dot(Vec3(m[2]), Vec3(m[2])));
+    return {Vec3(m[3]), radius * stretch};
+}
+
+// The six planes of a view-projection's clip volume, normalised, pointing inwards.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+    const Mat4 t = glm::transpose(viewProjection);
+    std::array<Vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes) {
+        const float len = glm::length(Vec3(p));
+        if (len > 0.0f) p /= len;
+    }
+    return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, const Vec4& sphere) {
+    for (const Vec4& p : planes) {
+        if (glm::dot(Vec3(p), Vec3(sphere)) + p.w < -sphere.w) return true;
+    }
+    return false;
+}
+
 void fill(const MeshItem& item, void* out) {
     float* f = static_cast<float*>(out);
     std::memcpy(f, glm::value_ptr(item.model), sizeof(float) * 16);
@@ -79,8 +108,8 @@ MeshPass::~MeshPass() {
     glDeleteVertexArrays(kPrimitiveCount, vao_.data());
     glDeleteBuffers(kPrimitiveCount, vertexBuffer_.data());
     glDeleteBuffers(kPrimitiveCount, indexBuffer_.data());
-    glDeleteBuffers(1, &opaqueBuffer_);
     glDeleteBuffers(1, &blendedBuffer_);
+    glDeleteBuffers(1, &visibleBuffer_);
 }
 
 bool MeshPass::init(std::string& error) {
@@ -96,8 +125,8 @@ bool MeshPass::init(std::string& error) {
     glGenVertexArrays(kPrimitiveCount, vao_.data());
     glGenBuffers(kPrimitiveCount, vertexBuffer_.data());
     glGenBuffers(kPrimitiveCount, indexBuffer_.data());
-    glGenBuffers(1, &opaqueBuffer_);
     glGenBuffers(1, &blendedBuffer_);
+    glGenBuffers(1, &visibleBuffer_);
     for (int k = 0; k < kPrimitiveCount; ++k) {
         const PrimitiveMesh mesh = PrimitiveMesh::build(static_cast<Primitive>(k));
         glBindVertexArray(vao_[k]);
@@ -119,6 +148,9 @@ bool MeshPass::init(std::string& error) {
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         indexCount_[k] = static_cast<GLsizei>(mesh.indices.size());
+        float radius = 0.0f;
+        for (const MeshVertex& v : mesh.vertices) radius = std::max(radius, glm::length(v.position));
+        radius_[k] = radius;
     }
     glBindVertexArray(0);
     return true;
@@ -146,13 +178,33 @@ void MeshPass::prepare(const RenderList& list) {
         total += counts[static_cast<std::size_t>(key)];
     }
     opaque_.resize(static_cast<std::size_t>(total));
+    opaqueBounds_.resize(static_cast<std::size_t>(total));
     for (const MeshItem& item : list.meshes) {
         if (item.color.a < 1.0f) continue;
-        fill(item, &opaque_[static_cast<std::size_t>(next[static_cast<std::size_t>(keyOf(item))]++)]);
+        const int key = keyOf(item);
+        const auto slot = static_cast<std::size_t>(next[static_cast<std::size_t>(key)]++);
+        fill(item, &opaque_[slot]);
+        opaqueBounds_[slot] = boundsOf(item, radius_[static_cast<std::size_t>(key / 2)]);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, opaqueBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(opaque_.size() * sizeof(Instance)), opaque_.data(),
-                 GL_STREAM_DRAW);
+}
+
+void MeshPass::cull(const CameraView& camera) {
+    // Only what can be on this camera's picture goes to the GPU, in the same order as before.
+    const std::array<Vec4, 6> planes = frustumPlanes(camera.viewProjectionMatrix());
+    visible_.clear();
+    visibleRuns_.clear();
+    for (const Run& run : opaqueRuns_) {
+        Run kept{run.key, static_cast<int>(visible_.size()), 0};
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            if (outside(planes, opaqueBounds_[static_cast<std::size_t>(i)])) continue;
+            visible_.push_back(opaque_[static_cast<std::size_t>(i)]);
+            ++kept.count;
+        }
+        if (kept.count > 0) visibleRuns_.push_back(kept);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, visibleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
+                 visible_.data(), GL_STREAM_DRAW);
 }
 
 void MeshPass::setUniforms(const RenderList& list, const CameraView& camera) {
@@ -199,7 +251,8 @@ int MeshPass::draw(const RenderList& list, const CameraView& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    int calls = drawRuns(opaqueRuns_, opaqueBuffer_);
+    cull(camera);
+    int calls = drawRuns(visibleRuns_, visibleBuffer_);
     if (blendedItems_.empty()) return calls;
 
     // See-through items go far to near for this camera, batched while the kind stays the same.

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the list's primitives lit by the one directional light, the ambient colour and the fog,
-// one instanced draw call per primitive kind (and facing) for all opaque items of a camera.
+// one instanced draw call per primitive kind (and facing) for the opaque items in a camera's view.
 #include <GLES3/gl3.h>
 
 #include <array>
@@ -22,7 +22,7 @@ class MeshPass {
 
     /// Builds the program and uploads the primitive meshes; false with `error` set on failure.
     bool init(std::string& error);
-    /// Sorts the frame's opaque items into per-kind batches and uploads them once for all cameras.
+    /// Sorts the frame's opaque items into per-kind batches for every camera of the frame.
     void prepare(const RenderList& list);
     /// Draws the prepared items for `camera`; returns the number of draw calls made.
     int draw(const RenderList& list, const CameraView& camera);
@@ -41,6 +41,7 @@ class MeshPass {
     };
 
     void setUniforms(const RenderList& list, const CameraView& camera);
+    void cull(const CameraView& camera);
     int drawRuns(const std::vector<Run>& runs, GLuint buffer);
 
     GlProgram program_;
@@ -48,10 +49,14 @@ class MeshPass {
     std::array<GLuint, kPrimitiveCount> vertexBuffer_{};
     std::array<GLuint, kPrimitiveCount> indexBuffer_{};
     std::array<GLsizei, kPrimitiveCount> indexCount_{};
-    GLuint opaqueBuffer_ = 0;
+    std::array<float, kPrimitiveCount> radius_{};  // of a sphere about the origin holding the unit shape
     GLuint blendedBuffer_ = 0;
+    GLuint visibleBuffer_ = 0;
     std::vector<Instance> opaque_;
+    std::vector<Vec4> opaqueBounds_;  // world centre and radius of each of `opaque_`
     std::vector<Run> opaqueRuns_;
+    std::vector<Instance> visible_;  // the opaque items in the camera's view
+    std::vector<Run> visibleRuns_;
     std::vector<int> blendedItems_;  // indices into the list's meshes
     std::vector<Instance> blended_;
     std::vector<Run> blendedRuns_;

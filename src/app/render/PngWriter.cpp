@@ -3,6 +3,11 @@
 #include <stb_image_write.h>
 
 namespace mc::app {
+namespace {
+
+constexpr int kCompressionLevel = 5;  // the lightest that stb offers
+
+}  // namespace
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
@@ -20,7 +25,12 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
     stbi_flip_vertically_on_write(1);
+    // A light deflate: the default's deep match search costs a tenth of a second for one
+    // screen-sized picture and saves a few percent of the file.
+    const int level = stbi_write_png_compression_level;
+    stbi_write_png_compression_level = kCompressionLevel;
     const int ok = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+    stbi_write_png_compression_level = level;
     stbi_flip_vertically_on_write(0);
     if (!ok) {
         error = path + ": cannot write the PNG file";

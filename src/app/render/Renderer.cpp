@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "app/render/MeshPass.h"
 #include "app/render/OverlayPass.h"
@@ -54,11 +56,26 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->font_ = Font::load(settings.fontPath, error);
-    if (!r->font_) return nullptr;
+    // The font's atlas is baked on other threads while this one compiles the shaders.
+    std::string fontError;
+    const auto loadFont = [&] { r->font_ = Font::load(settings.fontPath, fontError); };
+    std::thread loader;
+    try {
+        loader = std::thread(loadFont);
+    } catch (const std::system_error&) {
+        loadFont();
+    }
     Impl& impl = *r->impl_;
-    if (!impl.meshes.init(error) || !impl.overlay.init(error) || !impl.screen.init(error) ||
-        !impl.ui.init(error)) {
+    std::string passError;
+    const bool passesMade = impl.meshes.init(passError) && impl.overlay.init(passError) &&
+                            impl.screen.init(passError) && impl.ui.init(passError);
+    if (loader.joinable()) loader.join();
+    if (!r->font_) {
+        error = fontError;
+        return nullptr;
+    }
+    if (!passesMade) {
+        error = passError;
         return nullptr;
     }
     glGenTextures(1, &impl.atlas);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderList: every enabled camera in depth order (clear or sky, lit primitives, lines,
 // text and particles, then its grayscale effect when flagged), then the user interface on top.
-// Needs a current OpenGL ES 3.0 context for its whole life; single-threaded.
+// Needs a current OpenGL ES 3.0 context for its whole life; used from one thread (the font is baked
+// on helper threads while it is made).
 #include <memory>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "platform/physics/MoverSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -39,8 +40,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface the sweep leaves (it started touching it) does not stop it.
         if (normal.dot(direction_) > -1e-4f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -52,7 +54,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 /// The deepest solid contact of a probe capsule that is a skin wider than the mover.
 struct ProbeCallback : btCollisionWorld::ContactResultCallback {
-    ProbeCallback(const btCollisionObject* self, const btCollisionObject* probe) : self_(self), probe_(probe) {}
+    ProbeCallback(const btCollisionObject* self, const btCollisionObject* probe)
+        : self_(self), probe_(probe) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -77,6 +80,26 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+/// The objects whose broadphase boxes meet a box and that the sweep may hit, up to a fixed number.
+struct Candidates : btBroadphaseAabbCallback {
+    explicit Candidates(const SweepCallback& sweep) : sweep_(sweep) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!sweep_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        if (count == objects.size()) {
+            overflowed = true;
+            return false;
+        }
+        objects[count++] = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return true;
+    }
+
+    const SweepCallback& sweep_;
+    std::array<btCollisionObject*, 64> objects{};
+    std::size_t count = 0;
+    bool overflowed = false;
+};
+
 void classify(glm::vec3 normal, MoveResult& result) {
     if (normal.y > kTouchNormalY) {
         result.grounded = true;
@@ -90,7 +113,9 @@ void classify(glm::vec3 normal, MoveResult& result) {
 }  // namespace
 
 MoverSolver::MoverSolver(btCollisionWorld& world, MoverRecord& mover)
-    : world_(world), mover_(mover), walkableCos_(std::cos(glm::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)))) {}
+    : world_(world),
+      mover_(mover),
+      walkableCos_(std::cos(glm::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)))) {}
 
 MoveResult MoverSolver::move(glm::vec3 displacement) {
     MoveResult result;
@@ -123,8 +148,28 @@ MoverSolver::Hit MoverSolver::sweep(glm::vec3 from, glm::vec3 delta) const {
     SweepCallback callback(mover_.object.get(), a, b);
     callback.m_collisionFilterGroup = filterGroup(mover_.collider.layer);
     callback.m_collisionFilterMask = filterMask(mover_.collider.mask);
-    const btQuaternion upright = btQuaternion::getIdentity();
-    world_.convexSweepTest(mover_.shape.get(), btTransform(upright, a), btTransform(upright, b), callback);
+    const btTransform start(btQuaternion::getIdentity(), a);
+    const btTransform end(btQuaternion::getIdentity(), b);
+    // A sweep is short: the objects in the box around both ends are few, and finding them by that
+    // box costs less than the world's ray walk through its tree. A crowd too large for the list
+    // takes the world's own sweep.
+    btVector3 low, high, endLow, endHigh;
+    mover_.shape->getAabb(start, low, high);
+    mover_.shape->getAabb(end, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    Candidates candidates(callback);
+    world_.getBroadphase()->aabbTest(low, high, candidates);
+    if (candidates.overflowed) {
+        world_.convexSweepTest(mover_.shape.get(), start, end, callback);
+    } else {
+        for (std::size_t i = 0; i < candidates.count && callback.m_closestHitFraction > 0.0f; ++i) {
+            btCollisionObject* object = candidates.objects[i];
+            btCollisionWorld::objectQuerySingle(mover_.shape.get(), start, end, object,
+                                                object->getCollisionShape(), object->getWorldTransform(),
+                                                callback, 0.0f);
+        }
+    }
     if (!callback.hasHit()) return hit;
     hit.hit = true;
     hit.distance = callback.m_closestHitFraction * length;
@@ -158,7 +203,8 @@ void MoverSolver::slide(glm::vec3& centre, glm::vec3 delta, Pass pass, MoveResul
         // Sweep a skin further, so a surface the move ends within a skin of still counts as touched.
         const Hit hit = sweep(centre, direction * (length + mover_.skinWidth));
         // Stop so that the gap along the normal is one skin.
-        const float back = hit.hit ? mover_.skinWidth / std::max(-glm::dot(direction, hit.normal), kMinApproach) : 0.0f;
+        const float back =
+            hit.hit ? mover_.skinWidth / std::max(-glm::dot(direction, hit.normal), kMinApproach) : 0.0f;
         if (!hit.hit || hit.distance - back >= length) {
             centre += remaining;
             return;

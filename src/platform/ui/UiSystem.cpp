@@ -30,7 +30,8 @@ float UiSystem::scale() const {
 
 ScreenRect UiSystem::rectOf(const Object& o) const {
     const Input& in = world_.input();
-    const ScreenRect screen{0, 0, static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+    const ScreenRect screen{0, 0, static_cast<float>(in.screenWidth()),
+                            static_cast<float>(in.screenHeight())};
     if (o.get<Canvas>() || !o.parent()) return screen;
     const ScreenRect parent = rectOf(*o.parent());
     const UiRect* r = o.get<UiRect>();
@@ -50,15 +51,21 @@ ScreenRect UiSystem::rectOf(const Object& o) const {
 Object* UiSystem::graphicAt(Vec2 p) const {
     // The drawing order: canvases by sort order (ties in object order), each depth-first in child
     // order, a nested canvas on its own. The last graphic drawn under the point is on top.
-    std::vector<std::pair<int, Object*>> canvases;
+    std::vector<std::pair<int, Object*>>& canvases = canvases_;
+    canvases.clear();
     for (Object* o : world_.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* c = o->get<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortOrder, o);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A stable insertion sort: the canvases are few, and it needs no buffer of its own.
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        const auto item = canvases[i];
+        std::size_t k = i;
+        for (; k > 0 && canvases[k - 1].first > item.first; --k) canvases[k] = canvases[k - 1];
+        canvases[k] = item;
+    }
     Object* top = nullptr;
-    std::vector<Object*> stack;
+    std::vector<Object*>& stack = stack_;
     for (const auto& [order, root] : canvases) {
         stack.assign(1, root);
         while (!stack.empty()) {
@@ -144,12 +151,19 @@ void UiSystem::deliverReward() {
 void UiSystem::press(int pointer, Vec2 p) {
     Object* o = hit(p);
     if (!o) return;
-    pressed_[pointer] = o;
+    const auto it =
+        std::find_if(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == pointer; });
+    if (it != pressed_.end()) {
+        it->second = o;
+    } else {
+        pressed_.emplace_back(pointer, o);
+    }
     pointerDown(*o);
 }
 
 void UiSystem::release(int pointer, Vec2 p) {
-    auto it = pressed_.find(pointer);
+    const auto it =
+        std::find_if(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == pointer; });
     if (it == pressed_.end()) return;
     Object* o = it->second.get();
     pressed_.erase(it);
@@ -158,7 +172,9 @@ void UiSystem::release(int pointer, Vec2 p) {
     if (o->activeInHierarchy() && rectOf(*o).contains(p)) click(*o);
 }
 
-void UiSystem::sceneChanging(Stage&) { pressed_.clear(); }
+void UiSystem::sceneChanging(Stage&) {
+    pressed_.clear();
+}
 
 void UiSystem::input(Stage&) {
     const Input& in = world_.input();

@@ -1,7 +1,8 @@
 #pragma once
 // Lays out the user interface and routes pointer presses and releases to buttons and events.
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
@@ -13,8 +14,8 @@ class Stage;
 
 /// The user-interface service of a world: a system owned by the world.
 class UiSystem : public System {
-public:
-    explicit UiSystem(Stage& world) : world_(world) {}
+  public:
+    explicit UiSystem(Stage& world) : world_(world) { pressed_.reserve(kPointers); }
 
     /// The screen rectangle of a user-interface object (one under a Canvas), in pixels.
     ScreenRect rectOf(const Object& o) const;
@@ -44,12 +45,19 @@ public:
     /// Forgets pressed pointers when the scene changes.
     void sceneChanging(Stage& stage) override;
 
-private:
+  private:
     void press(int pointer, Vec2 p);
     void release(int pointer, Vec2 p);
 
+    static constexpr std::size_t kPointers = 16;  // pointers held at once before the list grows
+
     Stage& world_;
-    std::map<int, Ref<Object>> pressed_;  // pointer (finger id, or -1 - button for the mouse) → object
+    // Pointer (finger id, or -1 - button for the mouse) → object, in the order pressed. A short list
+    // kept in place, so a press allocates nothing.
+    std::vector<std::pair<int, Ref<Object>>> pressed_;
+    // The hit test's scratch lists, kept between presses.
+    mutable std::vector<std::pair<int, Object*>> canvases_;
+    mutable std::vector<Object*> stack_;
 };
 
 }  // namespace mc

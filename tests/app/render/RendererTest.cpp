@@ -1,9 +1,9 @@
 #include "app/render/Renderer.h"
 
-#include <unistd.h>
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -286,6 +286,32 @@ TEST_F(RendererTest, ThousandsOfBoxesAreOneDrawCallPerKindAndFacing) {
     EXPECT_EQ(renderer_->lastFrame().meshDrawCalls, 8);
 }
 
+TEST_F(RendererTest, ItemsOutsideTheViewAreLeftOutAndTheirPictureIsTheSame) {
+    const Picture before = render(knownScene());
+    RenderList list = knownScene();
+    // Behind the camera, beyond the far clip, far to the side and below the ground: none can show.
+    for (const Vec3 at : {Vec3{0, 2, -30}, Vec3{0, 2, 900}, Vec3{400, 2, 10}, Vec3{0, -300, 10}})
+        list.meshes.push_back({Primitive::Sphere, trs(at, Vec3(2)), kRed, {}});
+    render(list);
+    EXPECT_EQ(renderer_->lastFrame().meshDrawCalls, 2);  // the plane and the box
+    const Picture after = render(list);
+    EXPECT_EQ(after.rgba, before.rgba);
+}
+
+TEST_F(RendererTest, AStretchedItemWhoseCentreIsOutOfViewStillDraws) {
+    RenderList list = knownScene();
+    // A long thin wall centred far to the left, reaching across the view; and a sheared one.
+    list.meshes.push_back({Primitive::Capsule, trs({-60, 1, 5}, {0.5f, 0.5f, 0.5f}), kRed, {}});
+    list.meshes.back().model =
+        list.meshes.back().model * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 0, 1));
+    list.meshes.back().model = glm::scale(list.meshes.back().model, {1.0f, 260.0f, 1.0f});
+    Mat4 shear(1.0f);
+    shear[1][0] = 80.0f;  // x grows with y: the cylinder leans across the whole view
+    list.meshes.push_back({Primitive::Cylinder, trs({-60, 1, 8}, Vec3(1)) * shear, kRed, {}});
+    render(list);
+    EXPECT_EQ(renderer_->lastFrame().meshDrawCalls, 4);
+}
+
 struct FillCase {
     const char* name;
     UiFill fill;
@@ -412,7 +438,8 @@ TEST_F(RendererTest, ScreenshotIsTheFrameAtAMultipleWithTheTopRowFirst) {
     marker.rect = {0, 0, 10, 10};
     marker.color = {1, 1, 1, 1};
     list.ui.emplace_back(marker);
-    const std::string path = testing::TempDir() + "renderer_screenshot_" + std::to_string(::getpid()) + ".png";
+    const std::string path =
+        testing::TempDir() + "renderer_screenshot_" + std::to_string(::getpid()) + ".png";
     std::remove(path.c_str());
     std::string error;
     ASSERT_TRUE(renderer_->saveScreenshot(list, 80, 60, 2, path, error)) << error;
