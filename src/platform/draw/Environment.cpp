@@ -10,7 +10,8 @@ void Environment::describe(ClassBuilder<Environment>& c) {
         .field("fogColor", &Environment::fogColor)
         .field("skyTop", &Environment::skyTop)
         .field("skyHorizon", &Environment::skyHorizon)
-        .field("skyGround", &Environment::skyGround);
+        .field("skyGround", &Environment::skyGround)
+        .field("windowGlow", &Environment::windowGlow);
 }
 
 }  // namespace mc

@@ -20,6 +20,7 @@ class Environment : public Component {
     Color skyTop{0.25f, 0.45f, 0.80f, 1.0f};      ///< sky straight up, for cameras that draw a sky
     Color skyHorizon{0.70f, 0.80f, 0.92f, 1.0f};  ///< sky at the horizon
     Color skyGround{0.35f, 0.33f, 0.30f, 1.0f};   ///< below the horizon
+    float windowGlow = 0.0f;  ///< 0 by day to 1 at night: how brightly the buildings' lit windows shine
 };
 
 }  // namespace mc

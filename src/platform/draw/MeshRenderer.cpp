@@ -40,7 +40,9 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
     c.field("primitive", &MeshRenderer::primitive)
         .field("color", &MeshRenderer::color)
         .field("emissive", &MeshRenderer::emissive)
-        .field("hidden", &MeshRenderer::hidden);
+        .field("hidden", &MeshRenderer::hidden)
+        .field("windows", &MeshRenderer::windows)
+        .field("windowColor", &MeshRenderer::windowColor);
 }
 
 }  // namespace mc

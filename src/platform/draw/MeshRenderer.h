@@ -30,6 +30,8 @@ class MeshRenderer : public Component {
     Color color{0.8f, 0.8f, 0.8f, 1.0f};   ///< lit base colour; alpha below 1 blends
     Color emissive{0.0f};                  ///< rgb added unlit
     bool hidden = false;                   ///< draws nothing while true (the object stays as it is)
+    Vec2 windows{0.0f};  ///< a box's four sides show a grid of windows: world width and height of one cell; 0 for none
+    Color windowColor{0.55f, 0.65f, 0.75f, 1.0f};  ///< glass by day; lit windows glow by the scene's `Environment.windowGlow`
 };
 
 }  // namespace mc

@@ -75,12 +75,14 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
     out.light = DirectionalLight{};
     out.ambient = RenderList{}.ambient;
     out.fog = Fog{};
+    out.windowGlow = 0.0f;
     objects_ = world.allObjects();
 
     const Environment* env = firstDrawn<Environment>(objects_);
     if (env) {
         out.ambient = env->ambient;
         out.fog = {env->fog, env->fogColor, env->fogStart, env->fogEnd};
+        out.windowGlow = env->windowGlow;
     }
     if (const Light* light = firstDrawn<Light>(objects_)) {
         out.light.direction = light->object().forward();
@@ -103,7 +105,8 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                 out.cameras.push_back(rc);
             } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
                 if (!mesh->hidden)
-                    out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive});
+                    out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive,
+                                          mesh->windows, mesh->windowColor});
             } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
                 if (!model->hidden) addModel(*o, *model, out);
             } else if (auto* skid = dynamic_cast<SkidMarks*>(c)) {

@@ -64,6 +64,8 @@ struct MeshItem {
     Mat4 model{1.0f};                        ///< unit shape to world
     Color color{1.0f, 1.0f, 1.0f, 1.0f};     ///< lit base colour; alpha below 1 blends
     Color emissive{0.0f, 0.0f, 0.0f, 0.0f};  ///< rgb added unlit
+    Vec2 windows{0.0f, 0.0f};                ///< world size of one window cell on a box's sides; 0 for none
+    Color windowColor{0.55f, 0.65f, 0.75f, 1.0f};  ///< the windows' glass colour
 };
 
 /// A polyline drawn as a ribbon facing the camera.
@@ -149,6 +151,7 @@ struct RenderList {
     DirectionalLight light;
     Color ambient{0.35f, 0.35f, 0.40f, 1.0f};  ///< added to every lit surface
     Fog fog;
+    float windowGlow = 0.0f;  ///< 0 by day to 1 at night: how brightly lit windows shine
     std::vector<MeshItem> meshes;
     std::vector<LineStrip> lines;
     std::vector<WorldText> texts;
