@@ -1,7 +1,8 @@
-// The game binary: the window by default, a headless run from an input file, or an offscreen
-// screenshot.
+// The game binary: the window by default, a headless run from an input file, the scripted player,
+// or an offscreen screenshot.
 #include <cstdio>
 
+#include "app/autoplay/Autoplay.h"
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
 #include "app/window/App.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto& options = *parsed.options;
+    if (options.autoplay) return mc::app::runAutoplay(options);
     if (options.headless) return mc::app::runHeadless(options);
     if (!options.screenshot.empty()) return mc::app::runScreenshot(options);
 

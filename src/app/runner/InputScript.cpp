@@ -1,6 +1,7 @@
 #include "app/runner/InputScript.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -121,6 +122,26 @@ Result<InputScript> InputScript::load(const std::string& path) {
     return fromLines(lines, path);
 }
 
+Result<long long> InputScript::checkLine(const nlohmann::json& j, const std::string& at) {
+    if (!j.is_object()) return DataError{at, "", "", "not a JSON object"};
+    const auto frame =
+        j.contains("frame") ? wholeNumber(j["frame"], 1, std::numeric_limits<long long>::max()) : std::nullopt;
+    if (!frame) return DataError{at, "", "frame", "every line needs a whole-number \"frame\" of 1 or more"};
+    std::string action;
+    for (auto& [k, v] : j.items()) {
+        if (k == "frame" || k == "arg") continue;
+        if (!kActions.count(k)) return DataError{at, "", k, "unknown action"};
+        if (!action.empty()) return DataError{at, "", k, "one action per line"};
+        action = k;
+        if (auto e = checkAction(k, v)) return DataError{at, "", k, *e};
+    }
+    if (action.empty()) return DataError{at, "", "", "a line needs an action"};
+    if (j.contains("arg") && action != "call") return DataError{at, "", "arg", "only \"call\" takes an \"arg\""};
+    if (j.contains("arg") && !intNumber(j["arg"]))
+        return DataError{at, "", "arg", "\"arg\" must be a whole number from -2147483648 to 2147483647"};
+    return *frame;
+}
+
 Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines, const std::string& file) {
     game::registerGameComponents();  // the classes that "call" lines name
     InputScript script;
@@ -132,30 +153,33 @@ Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines
         auto parsed = parseJson(text, at);
         if (!parsed) return parsed.error();
         nlohmann::json& j = parsed.value();
-        if (!j.is_object()) return DataError{at, "", "", "not a JSON object"};
-        const auto frame =
-            j.contains("frame") ? wholeNumber(j["frame"], 1, std::numeric_limits<long long>::max()) : std::nullopt;
-        if (!frame) return DataError{at, "", "frame", "every line needs a whole-number \"frame\" of 1 or more"};
-        std::string action;
-        for (auto& [k, v] : j.items()) {
-            if (k == "frame" || k == "arg") continue;
-            if (!kActions.count(k)) return DataError{at, "", k, "unknown action"};
-            if (!action.empty()) return DataError{at, "", k, "one action per line"};
-            action = k;
-            if (auto e = checkAction(k, v)) return DataError{at, "", k, *e};
-        }
-        if (action.empty()) return DataError{at, "", "", "a line needs an action"};
-        if (j.contains("arg") && action != "call") return DataError{at, "", "arg", "only \"call\" takes an \"arg\""};
-        if (j.contains("arg") && !intNumber(j["arg"]))
-            return DataError{at, "", "arg", "\"arg\" must be a whole number from -2147483648 to 2147483647"};
-        script.lines_.push_back({*frame, std::move(j), static_cast<int>(i + 1)});
+        auto frame = checkLine(j, at);
+        if (!frame) return frame.error();
+        script.lines_.push_back({frame.value(), std::move(j), static_cast<int>(i + 1)});
     }
     std::stable_sort(script.lines_.begin(), script.lines_.end(),
                      [](const Line& a, const Line& b) { return a.frame < b.frame; });
     return script;
 }
 
+InputScript InputScript::fed(std::string file) {
+    game::registerGameComponents();
+    InputScript script;
+    script.file_ = std::move(file);
+    return script;
+}
+
+Result<void> InputScript::add(nlohmann::json line) {
+    const std::string at = file_ + ":" + std::to_string(lines_.size() + 1);
+    auto frame = checkLine(line, at);
+    if (!frame) return frame.error();
+    assert(frame.value() > applied_ && (lines_.empty() || frame.value() >= lines_.back().frame));
+    lines_.push_back({frame.value(), std::move(line), static_cast<int>(lines_.size() + 1)});
+    return {};
+}
+
 void InputScript::apply(long long frame, World& world) {
+    applied_ = frame;
     Input& in = world.input();
     in.beginFrame();
     for (; next_ < lines_.size() && lines_[next_].frame <= frame; ++next_) {

@@ -23,6 +23,14 @@ public:
     /// Checks parsed lines; `file` names them in errors.
     static Result<InputScript> fromLines(const std::vector<std::string>& lines, const std::string& file);
 
+    /// Checks one line (`at` names it in errors); gives its frame.
+    static Result<long long> checkLine(const nlohmann::json& line, const std::string& at);
+    /// An empty script named `file`, fed line by line with `add` (the scripted player).
+    static InputScript fed(std::string file);
+    /// Checks `line` and queues it, as a line of the file would be; lines come in frame order and
+    /// no earlier than the next frame to run.
+    Result<void> add(nlohmann::json line);
+
     /// Applies every line of frame `frame` to `world`, then advances the standing touch list.
     /// Call before running that frame.
     void apply(long long frame, World& world);
@@ -38,6 +46,7 @@ private:
     std::vector<Line> lines_;
     std::string file_;
     std::size_t next_ = 0;
+    long long applied_ = 0;  // the last frame applied
     std::vector<Touch> touches_;
 };
 

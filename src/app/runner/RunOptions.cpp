@@ -10,8 +10,15 @@ const char* usage() {
     return "usage: morphcity [--headless] [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
            "                 [--input FILE] [--trace FILE|-] [--store FILE] [--watch PATH|NAME,...]\n"
            "                 [--seed N] [--content DIR] [--screenshot FILE]\n"
+           "       morphcity --autoplay [--scene INDEX] [--levels K] [--record FILE] [--trace FILE|-]\n"
+           "                 [--store FILE]\n"
            "  --headless    run without a window, as fast as possible, for N frames of dt seconds\n"
-           "  --screenshot  run N frames offscreen and write the last one as a PNG file\n";
+           "  --screenshot  run N frames offscreen and write the last one as a PNG file\n"
+           "  --autoplay    the scripted player plays headless from the scene (default 0, through the\n"
+           "                menus) to the end of the last level, one line per level\n"
+           "  --levels      with --autoplay: stop after K levels\n"
+           "  --record      with --autoplay: write the player's actions as an input file, and beside it\n"
+           "                FILE.expect.json with the frames and, with --trace FILE, the trace's digest\n";
 }
 
 namespace {
@@ -98,6 +105,18 @@ ParsedArgs parseArgs(int argc, char** argv) {
                 return r;
             }
             o.seed = static_cast<unsigned>(n);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+        } else if (a == "--levels") {
+            long long n = 0;
+            if (!value(v)) return r;
+            if (!parseInt(v, 1, 1000, n)) {
+                r.error = "--levels needs a whole number of 1 or more, not '" + v + "'";
+                return r;
+            }
+            o.levels = static_cast<int>(n);
         } else if (a == "--watch") {
             if (!value(v)) return r;
             std::stringstream ss(v);
@@ -108,6 +127,14 @@ ParsedArgs parseArgs(int argc, char** argv) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if ((!o.record.empty() || o.levels > 0) && !o.autoplay) {
+        r.error = "--record and --levels go with --autoplay";
+        return r;
+    }
+    if (o.autoplay && (o.headless || !o.input.empty() || !o.screenshot.empty())) {
+        r.error = "--autoplay plays by itself: no --headless, --input or --screenshot with it";
+        return r;
     }
     r.options = o;
     return r;

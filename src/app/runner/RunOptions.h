@@ -21,6 +21,9 @@ struct RunOptions {
     std::string content;          ///< content folder, or empty for the built-in one
     std::vector<std::string> watch;  ///< object paths or names whose poses the final trace line gives
     unsigned seed = 1;            ///< random seed
+    bool autoplay = false;        ///< the scripted player plays the levels headless
+    std::string record;           ///< the scripted player's actions go to this input file, or empty
+    int levels = 0;               ///< the scripted player stops after this many levels; 0: at the last
 };
 
 /// Reads the command line; on a bad option, the error to print.

@@ -109,6 +109,11 @@ void CopyTrace::removing(Object& object) {
     trace_.emit("destroyed", {{"path", object.path()}, {"tag", object.tag()}, {"id", object.id()}});
 }
 
+InputScript& Runner::script() {
+    if (!input_) input_ = InputScript::fed("autoplay");
+    return *input_;
+}
+
 void Runner::step(long long frame, float dt) {
     if (input_) input_->apply(frame, world());
     world().frame(dt);

@@ -51,6 +51,10 @@ public:
     /// Writes the final trace line.
     void finish();
 
+    /// The input being replayed; a run without an input file gets an empty one that the scripted
+    /// player feeds line by line before each frame.
+    InputScript& script();
+
     World& world() { return engine_->world(); }
     Engine& engine() { return *engine_; }
     Store& store() { return *store_; }
