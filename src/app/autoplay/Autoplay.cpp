@@ -67,10 +67,14 @@ constexpr float kStandOff = 22.0f;
 /// 1.3 units across and a shell's reach 0.5 about its centre).
 constexpr float kOnTarget = 0.5f;
 constexpr float kOffTarget = 0.9f;
+/// Off target by more than this many degrees, the player turns walking rather than backing.
+constexpr float kSharpTurn = 12.0f;
 /// Proportion of the bearing error turned each frame.
 constexpr float kTurnGain = 0.3f;
 /// A level the player has not finished in this many frames (ten minutes at 60 a second) is lost.
 constexpr long long kLevelFrames = 36000;
+/// Frames the player waits for a near target to step back into sight before it walks up to it.
+constexpr int kWaitFrames = 300;
 /// Tries at one level before the run gives up.
 constexpr int kTries = 2;
 /// The stuck check: moved less than this many units over this many frames of walking.
@@ -156,6 +160,7 @@ void Autoplay::endLevel(bool won) {
     r.seconds = w.clock().timeSinceSceneLoad();
     r.kills = game::Genral::Enemycounter;
     results_.push_back(r);
+    if (won || attempts_ >= kTries) ++levelsDone_;
     std::ostream& out = runner_.options().trace == "-" ? std::cerr : std::cout;
     out << r.describe() << std::endl;
 }
@@ -178,7 +183,7 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
         quitting_ = true;
         return false;
     };
-    const bool enough = levelsWanted_ > 0 && static_cast<int>(results_.size()) >= levelsWanted_;
+    auto enough = [&] { return levelsWanted_ > 0 && levelsDone_ >= levelsWanted_; };
 
     // Nothing a player does takes this long in one scene (a menu or a level): the run ends.
     if (sceneFrames_ > kLevelFrames) {
@@ -197,13 +202,13 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
     if (level && levelOver_) {
         const bool won = results_.back().won;
         const bool lastLevel = !isLevel(index + 1);
-        if (won && (lastLevel || enough)) return quit();
+        if (won && (lastLevel || enough())) return quit();
         if (!won && attempts_ >= kTries) return quit();
         const char* go = won ? kNext : kRestart;
         if (clickable(w.findPath(go))) click(go, made, frame);
         return true;
     }
-    if (enough) return quit();
+    if (enough()) return quit();
 
     // A scene's first frames set it up; a player looks before touching.
     if (sceneFrames_ <= 2) return true;
@@ -226,8 +231,9 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
             }
         return true;
     }
-    if (!game::Genral::shoterbool) {
-        if (clickable(w.findPath(kShootOn))) click(kShootOn, made, frame);
+    // The shooting mode's flag outlives a level, its controls do not: the scene shows which are up.
+    if (clickable(w.findPath(kShootOn))) {
+        click(kShootOn, made, frame);
         return true;
     }
     applyHands(fight(frame), made, frame);
@@ -301,8 +307,10 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         targets.push_back({o->id(), at, StreetGrid::length(p, grid_.route(p, at)), inSight});
     }
     if (targets.empty()) return h;
-    const auto best = std::min_element(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+    // The target in sight first, the one already aimed at before another, then the nearest.
+    const auto best = std::min_element(targets.begin(), targets.end(), [&](const Target& a, const Target& b) {
         if (a.inSight != b.inSight) return a.inSight;
+        if ((a.id == lastTarget_) != (b.id == lastTarget_)) return a.id == lastTarget_;
         return a.routeLength < b.routeLength;
     });
     const Target& t = *best;
@@ -320,6 +328,7 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     StickAim aim;
     aim.degreesPerUnit = kShootingStickDegrees;
     if (t.inSight) {
+        waitedFor_ = 0;
         const float e = StickAim::turnTowards(forward, m, lead);
         const float dist = glm::length(lead - m);
         const float lateral = std::abs(dist * std::sin(glm::radians(e)));
@@ -330,6 +339,9 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         for (Vec2 b : blockers)
             if (distanceToSegment(b, m, lead) < kBlockerReach) clear = false;
         aim.speed = 1.0f;
+        if (std::getenv("MC_AUTOPLAY_DEBUG2"))
+            std::fprintf(stderr, "  %lld e %.2f lat %.2f dist %.1f stand %d clear %d yaw %.2f p %.2f %.2f\n", frame, e, lateral, dist,
+                         standing_, clear, StickAim::bearing(forward), p.x, p.y);
         if (dist > kStandOff) {
             // Far off: walk in, turning onto the target, and fire once on it.
             standing_ = false;
@@ -339,8 +351,13 @@ Autoplay::Hands Autoplay::fight(long long frame) {
             // Close enough and on target: stand and fire.
             standing_ = true;
             h.fire = clear;
+        } else if (std::abs(e) > kSharpTurn) {
+            // Close and far off target: turn on the spot as tight as walking turns.
+            standing_ = false;
+            h.fire = false;
+            h.stick = knobAt(aim.deflectionFor(e * kTurnGain));
         } else {
-            // Close and off target: turn while backing away, out of its guns' reach.
+            // Close and a little off target: turn while backing away, out of its guns' reach.
             standing_ = false;
             h.fire = ahead && lateral < kOnTarget && clear;
             h.stick = knobAt(aim.backwardDeflectionFor(e * kTurnGain));
@@ -348,6 +365,13 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         return h;
     }
     standing_ = false;
+    // Out of sight but near (a patrol that stepped off the street): wait a while for it to come
+    // back into line rather than walk into its guns.
+    if (glm::length(t.at - p) < kStandOff + 4.0f && waitedFor_ < kWaitFrames) {
+        ++waitedFor_;
+        return h;
+    }
+    if (glm::length(t.at - p) >= kStandOff + 4.0f) waitedFor_ = 0;
     std::vector<Vec2> route = grid_.route(p, t.at);
     Vec2 next = route.front();
     if (glm::length(next - p) < 1.0f && route.size() > 1) next = route[1];

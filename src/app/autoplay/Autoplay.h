@@ -67,6 +67,7 @@ private:
     long long sceneFrames_ = 0;
     bool levelOver_ = false;     // this level's result is in
     int attempts_ = 0;           // tries at the current level
+    int levelsDone_ = 0;         // levels won or given up
     bool quitting_ = false;
     std::optional<Vec2> stickRest_;  // the knob's resting place, pixels
     Vec2 lastPlace_{0.0f};           // the body's place at the last stuck check
@@ -75,6 +76,7 @@ private:
     int backOffs_ = 0;
     long long liftedAt_ = -10;       // frame in which every finger last lifted
     bool standing_ = false;
+    int waitedFor_ = 0;              // frames waited for a near target out of sight
     unsigned long long lastTarget_ = 0;  // creation number of the last frame's target
     Vec2 lastTargetAt_{0.0f};          // stands and fires at a target in line
 };
