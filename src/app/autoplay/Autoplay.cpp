@@ -7,10 +7,14 @@
 
 #include "game/actors/BasicAI2.h"
 #include "game/actors/EnemyPuch.h"
-#include "game/actors/People.h"
+#include "game/actors/EnmyLife.h"
 #include "game/director/Genral.h"
 #include "game/frontend/MainmenuScript.h"
 #include "platform/core/ContentFile.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
@@ -56,10 +60,14 @@ const char* const kFire = "Level/Controls/RobotControls/RobotCanvas/Weapons/Fire
 constexpr float kShootingStickDegrees = 35.0f;
 /// Shells fly 30 units a second for 4 s; the player fires from well inside that.
 constexpr float kRange = 100.0f;
+/// Enemies that count for nothing are fought only when in sight this near, units.
+constexpr float kThreatRange = 30.0f;
 /// Shell speed, units a second.
 constexpr float kShellSpeed = 30.0f;
-/// A person or car this near the line of fire would take the shell.
-constexpr float kBlockerReach = 1.8f;
+/// A shell bursts on what comes this near its centre, units (with a margin for the aim).
+constexpr float kShellReach = 0.8f;
+/// Colliders wider than this (the ground, walls, buildings) are no one in the street.
+constexpr float kLargest = 8.0f;
 /// How close the player walks before it stands and fires: outside a gunner's detection zone (18
 /// units square about its post), where it does not shoot back.
 constexpr float kStandOff = 22.0f;
@@ -73,6 +81,9 @@ constexpr float kSharpTurn = 12.0f;
 constexpr float kTurnGain = 0.3f;
 /// A level the player has not finished in this many frames (ten minutes at 60 a second) is lost.
 constexpr long long kLevelFrames = 36000;
+/// Blocked this many frames, the player steps this many units across the line of fire.
+constexpr int kBlockedFrames = 45;
+constexpr float kSidestep = 3.0f;
 /// Frames the player waits for a near target to step back into sight before it walks up to it.
 constexpr int kWaitFrames = 300;
 /// Tries at one level before the run gives up.
@@ -90,6 +101,27 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const float l2 = glm::dot(ab, ab);
     const float t = l2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
     return glm::length(p - (a + t * ab));
+}
+
+/// A body in the street that a shell would burst on, as (x, z, reach in units); none for what
+/// shells fly through (their own layer and the detection zones', 10 and 11), the player's forms,
+/// the enemies themselves (a shell that bursts on one still counts), and the city's large boxes.
+std::optional<Vec3> blockerAt(const Object& o) {
+    if (o.layer() == 10 || o.layer() == 11) return std::nullopt;
+    const Collider* c = o.get<Collider>();
+    if (!c || !c->enabled()) return std::nullopt;
+    if (o.get<game::EnemyPuch>() || o.get<game::BasicAI2>() || o.get<game::EnmyLife>()) return std::nullopt;
+    for (const Object* up = &o; up; up = up->parent())
+        if (up->name() == "Controls" && up->parent() && up->parent()->name() == "Level") return std::nullopt;
+    const Mat4 m = o.localToWorld();
+    const float sx = glm::length(Vec3(m[0])), sz = glm::length(Vec3(m[2]));
+    float reach = 0.5f;
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) reach = 0.5f * std::max(box->size.x * sx, box->size.z * sz);
+    else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(c)) reach = cap->radius * std::max(sx, sz);
+    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) reach = sphere->radius * std::max(sx, sz);
+    if (reach * 2.0f > kLargest) return std::nullopt;
+    const Vec3 at = Vec3(m * glm::vec4(c->center, 1.0f));
+    return Vec3(at.x, at.z, reach);
 }
 
 struct Target {
@@ -239,7 +271,8 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
     applyHands(fight(frame), made, frame);
     if (std::getenv("MC_AUTOPLAY_DEBUG") && frame % 30 == 0) {
         const Object* b = w.findPath(kRobotBody);
-        std::fprintf(stderr, "f %lld t %.1f body %.1f %.1f yaw %.1f fingers %d%d%d\n", frame, w.clock().timeSinceSceneLoad(),
+        const Object* hp = w.findPath("Level/Controls/RobotControls/HealthCanvas/Health/Fill");
+        std::fprintf(stderr, "f %lld hp %.2f t %.1f body %.1f %.1f yaw %.1f fingers %d%d%d\n", frame, hp && hp->get<Image>() ? hp->get<Image>()->fillAmount() : -1.f, w.clock().timeSinceSceneLoad(),
                      b ? b->position().x : 0.f, b ? b->position().z : 0.f, b ? StickAim::bearing(b->forward()) : 0.f,
                      fingers_[0].down, fingers_[1].down, fingers_[2].down);
     }
@@ -273,6 +306,16 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         h.stick = knobAt({side, -0.035f});
         return h;
     }
+    // Someone in the line of fire: step across the street for another line.
+    if (frame < sidestepUntil_) {
+        if (glm::length(sidestepTo_ - p) > 0.7f) {
+            StickAim walk;
+            walk.degreesPerUnit = kShootingStickDegrees;
+            h.stick = knobAt(walk.deflectionFor(StickAim::turnTowards(forward, p, sidestepTo_) * kTurnGain));
+            return h;
+        }
+        sidestepUntil_ = 0;
+    }
     if (fingers_[0].down) {
         if (lastCheck_ == 0) {
             lastCheck_ = frame;
@@ -291,19 +334,27 @@ Autoplay::Hands Autoplay::fight(long long frame) {
 
     // The enemies that count for the level: alive, active, with their health bar above 0.
     std::vector<Target> targets;
-    std::vector<Vec2> blockers;  // what a shell would burst on before the target: people and cars
+    std::vector<Vec3> blockers;  // what a shell would burst on before the target: (x, z, reach)
+    std::vector<Object*> blockerObjects;
     for (Object* o : w.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        if (o->get<game::People>() || o->tag() == "car" || o->tag() == "ChaseCar") {
-            blockers.push_back(ground(o->position()));
+        if (const auto blocker = blockerAt(*o)) {
+            blockers.push_back(*blocker);
+            blockerObjects.push_back(o);
             continue;
         }
         const Image* bar = nullptr;
         if (const auto* e = o->get<game::EnemyPuch>(); e && e->enabled()) bar = e->EnemyHealth.get();
         if (const auto* e = o->get<game::BasicAI2>(); e && e->enabled()) bar = e->EnemyHealth.get();
-        if (!bar || bar->fillAmount() <= 0.0f) continue;
         const Vec2 at = ground(o->position());
         const bool inSight = glm::length(at - p) < kRange && grid_.clearLine(m, at);
+        // A burner counts for nothing, but it shoots: brought down when it stands near in sight.
+        if (const auto* e = o->get<game::EnmyLife>(); e && e->enabled() && e->healthh > 0.0f) {
+            if (inSight && glm::length(at - p) < kThreatRange)
+                targets.push_back({o->id(), at, StreetGrid::length(p, grid_.route(p, at)), true});
+            continue;
+        }
+        if (!bar || bar->fillAmount() <= 0.0f) continue;
         targets.push_back({o->id(), at, StreetGrid::length(p, grid_.route(p, at)), inSight});
     }
     if (targets.empty()) return h;
@@ -328,7 +379,8 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     StickAim aim;
     aim.degreesPerUnit = kShootingStickDegrees;
     if (t.inSight) {
-        waitedFor_ = 0;
+        lastSeen_ = t.id;
+        lastSeenAt_ = frame;
         const float e = StickAim::turnTowards(forward, m, lead);
         const float dist = glm::length(lead - m);
         const float lateral = std::abs(dist * std::sin(glm::radians(e)));
@@ -336,8 +388,26 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         // Fire only with nobody in the line: a shell bursts on the first body it meets (and one
         // that meets the getaway car counts against it).
         bool clear = true;
-        for (Vec2 b : blockers)
-            if (distanceToSegment(b, m, lead) < kBlockerReach) clear = false;
+        for (std::size_t i = 0; i < blockers.size(); ++i) {
+            const Vec3 b = blockers[i];
+            if (distanceToSegment(Vec2(b.x, b.y), m, lead) < b.z + kShellReach) {
+                clear = false;
+                if (std::getenv("MC_AUTOPLAY_DEBUG") && frame % 30 == 0)
+                    std::fprintf(stderr, "   blocked by %s r %.1f\n", blockerObjects[i]->path().c_str(), b.z);
+            }
+        }
+        blockedFor_ = clear ? 0 : blockedFor_ + 1;
+        if (blockedFor_ > kBlockedFrames) {
+            // Across the line of fire, to the side of the street with more room.
+            blockedFor_ = 0;
+            const Vec2 toTarget = glm::normalize(lead - m);
+            Vec2 side(-toTarget.y, toTarget.x);
+            const Vec2 centre = grid_.nearestStreetPoint(p);
+            if (glm::dot(centre - p, side) < 0.0f || glm::length(centre - p) < 0.5f) side = -side;
+            if (glm::length(centre - p) < 0.5f && (sidesteps_++ % 2)) side = -side;
+            sidestepTo_ = p + side * kSidestep;
+            sidestepUntil_ = frame + 120;
+        }
         aim.speed = 1.0f;
         if (std::getenv("MC_AUTOPLAY_DEBUG2"))
             std::fprintf(stderr, "  %lld e %.2f lat %.2f dist %.1f stand %d clear %d yaw %.2f p %.2f %.2f\n", frame, e, lateral, dist,
@@ -367,11 +437,7 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     standing_ = false;
     // Out of sight but near (a patrol that stepped off the street): wait a while for it to come
     // back into line rather than walk into its guns.
-    if (glm::length(t.at - p) < kStandOff + 4.0f && waitedFor_ < kWaitFrames) {
-        ++waitedFor_;
-        return h;
-    }
-    if (glm::length(t.at - p) >= kStandOff + 4.0f) waitedFor_ = 0;
+    if (t.id == lastSeen_ && frame - lastSeenAt_ < kWaitFrames && glm::length(t.at - p) < kStandOff + 4.0f) return h;
     std::vector<Vec2> route = grid_.route(p, t.at);
     Vec2 next = route.front();
     if (glm::length(next - p) < 1.0f && route.size() > 1) next = route[1];

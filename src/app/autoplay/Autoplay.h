@@ -76,7 +76,12 @@ private:
     int backOffs_ = 0;
     long long liftedAt_ = -10;       // frame in which every finger last lifted
     bool standing_ = false;
-    int waitedFor_ = 0;              // frames waited for a near target out of sight
+    int blockedFor_ = 0;             // frames the line of fire has been blocked
+    long long sidestepUntil_ = 0;    // steps aside to `sidestepTo_` until this frame
+    Vec2 sidestepTo_{0.0f};
+    int sidesteps_ = 0;
+    unsigned long long lastSeen_ = 0;  // the target last in sight, and when
+    long long lastSeenAt_ = 0;
     unsigned long long lastTarget_ = 0;  // creation number of the last frame's target
     Vec2 lastTargetAt_{0.0f};          // stands and fires at a target in line
 };
