@@ -62,6 +62,10 @@ constexpr float kShootingStickDegrees = 35.0f;
 constexpr float kRange = 100.0f;
 /// Enemies that count for nothing are fought only when in sight this near, units.
 constexpr float kThreatRange = 30.0f;
+/// A line of fire runs inside a street from a muzzle up to a unit past its kerbs (on the pavement,
+/// short of the building lines) to a target as far out.
+constexpr float kSightMargin = -1.0f;
+constexpr float kSightReach = 1.0f;
 /// Shell speed, units a second.
 constexpr float kShellSpeed = 30.0f;
 /// A shell bursts on what comes this near its centre, units (with a margin for the aim).
@@ -347,7 +351,7 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         if (const auto* e = o->get<game::EnemyPuch>(); e && e->enabled()) bar = e->EnemyHealth.get();
         if (const auto* e = o->get<game::BasicAI2>(); e && e->enabled()) bar = e->EnemyHealth.get();
         const Vec2 at = ground(o->position());
-        const bool inSight = glm::length(at - p) < kRange && grid_.clearLine(m, at);
+        const bool inSight = glm::length(at - p) < kRange && grid_.clearLine(m, at, kSightMargin, kSightReach);
         // A burner counts for nothing, but it shoots: brought down when it stands near in sight.
         if (const auto* e = o->get<game::EnmyLife>(); e && e->enabled() && e->healthh > 0.0f) {
             if (inSight && glm::length(at - p) < kThreatRange)
