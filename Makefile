@@ -11,7 +11,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test deps deps-web build build-asan bench fuzz clean web serve test-web
+.PHONY: play test deps deps-web build build-asan bench fuzz clean web serve test-web playthroughs
 
 deps:
 	@bash scripts/install-deps
@@ -38,6 +38,22 @@ test: build build-asan
 	cd build && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 	cd build-asan && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-web
+
+# Re-records the scripted player's playthroughs (tests/playthroughs) after a content change: each
+# level alone from a first launch, then the whole game from the opening screen.
+PLAYTHROUGH_LEVELS := 2 3 4 5 6 7 8 9 10 11
+
+playthroughs: build
+	@tmp=$$(mktemp -d); status=0; \
+	for n in $(PLAYTHROUGH_LEVELS); do \
+	  mkdir -p $$tmp/$$n; \
+	  $(TEST_ENV) ./build/morphcity --autoplay --scene $$n --levels 1 --store $$tmp/$$n/store.json \
+	    --record tests/playthroughs/level-$$(printf %02d $$n).jsonl --trace $$tmp/$$n/trace.jsonl || status=1; \
+	done; \
+	mkdir -p $$tmp/all; \
+	$(TEST_ENV) ./build/morphcity --autoplay --store $$tmp/all/store.json \
+	  --record tests/playthroughs/from-start.jsonl --trace $$tmp/all/trace.jsonl || status=1; \
+	rm -rf $$tmp; exit $$status
 
 # SDL2, SDL2_mixer and Bullet for the browser are built once into $(WEB_DIR)/libs and reused.
 web: deps-web

@@ -72,14 +72,15 @@ constexpr float kShellSpeed = 30.0f;
 constexpr float kShellReach = 0.8f;
 /// Colliders wider than this (the ground, walls, buildings) are no one in the street.
 constexpr float kLargest = 8.0f;
-/// How close the player walks before it stands and fires: outside a gunner's detection zone (18
-/// units square about its post), where it does not shoot back.
+/// How close the player walks in: outside a gunner's detection zone (18 units square about its
+/// post), where it does not shoot back; then it backs away this much further before it walks in
+/// again.
 constexpr float kStandOff = 22.0f;
+constexpr float kBackOff = 6.0f;
 /// Off the line of fire by less than this many units counts as on target (an enemy's hit box is
 /// 1.3 units across and a shell's reach 0.5 about its centre).
 constexpr float kOnTarget = 0.5f;
-constexpr float kOffTarget = 0.9f;
-/// Off target by more than this many degrees, the player turns walking rather than backing.
+/// Off target by more than this many degrees, the player turns walking forward rather than backing.
 constexpr float kSharpTurn = 12.0f;
 /// Proportion of the bearing error turned each frame.
 constexpr float kTurnGain = 0.3f;
@@ -184,7 +185,9 @@ void Autoplay::sceneChanged(int index) {
     stickRest_.reset();
     lastCheck_ = 0;
     backOffUntil_ = 0;
-    standing_ = false;
+    sidestepUntil_ = 0;
+    blockedFor_ = 0;
+    closingIn_ = true;
 }
 
 void Autoplay::endLevel(bool won) {
@@ -414,31 +417,20 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         }
         aim.speed = 1.0f;
         if (std::getenv("MC_AUTOPLAY_DEBUG2"))
-            std::fprintf(stderr, "  %lld e %.2f lat %.2f dist %.1f stand %d clear %d yaw %.2f p %.2f %.2f\n", frame, e, lateral, dist,
-                         standing_, clear, StickAim::bearing(forward), p.x, p.y);
-        if (dist > kStandOff) {
-            // Far off: walk in, turning onto the target, and fire once on it.
-            standing_ = false;
-            h.fire = ahead && lateral < kOnTarget && clear;
+            std::fprintf(stderr, "  %lld e %.2f lat %.2f dist %.1f in %d clear %d yaw %.2f p %.2f %.2f\n", frame, e, lateral, dist,
+                         closingIn_, clear, StickAim::bearing(forward), p.x, p.y);
+        // Walk in to the stand-off distance, then back away from it while the aim is corrected,
+        // and in again: the finger stays on the stick, firing whenever the line meets the target.
+        if (dist > kStandOff + kBackOff) closingIn_ = true;
+        else if (dist < kStandOff) closingIn_ = false;
+        h.fire = ahead && lateral < kOnTarget && clear;
+        if (closingIn_ || std::abs(e) > kSharpTurn)
             h.stick = knobAt(aim.deflectionFor(e * kTurnGain));
-        } else if (ahead && lateral < (standing_ ? kOffTarget : kOnTarget)) {
-            // Close enough and on target: stand and fire.
-            standing_ = true;
-            h.fire = clear;
-        } else if (std::abs(e) > kSharpTurn) {
-            // Close and far off target: turn on the spot as tight as walking turns.
-            standing_ = false;
-            h.fire = false;
-            h.stick = knobAt(aim.deflectionFor(e * kTurnGain));
-        } else {
-            // Close and a little off target: turn while backing away, out of its guns' reach.
-            standing_ = false;
-            h.fire = ahead && lateral < kOnTarget && clear;
+        else
             h.stick = knobAt(aim.backwardDeflectionFor(e * kTurnGain));
-        }
         return h;
     }
-    standing_ = false;
+    closingIn_ = true;
     // Out of sight but near (a patrol that stepped off the street): wait a while for it to come
     // back into line rather than walk into its guns.
     if (t.id == lastSeen_ && frame - lastSeenAt_ < kWaitFrames && glm::length(t.at - p) < kStandOff + 4.0f) return h;
@@ -479,8 +471,8 @@ void Autoplay::applyHands(const Hands& hands, std::vector<Json>& made, long long
         want[1] = {true, centreOf(*s)};
     if (const Object* f = w.findPath(kFire); hands.fire && f && f->activeInHierarchy()) want[2] = {true, centreOf(*f)};
     // The shooting stick follows its finger by its place in the touch list: lifting it while other
-    // fingers stay would hand it the next finger, so every finger lifts with it.
-    if (fingers_[0].down && !want[0].down && (fingers_[1].down || fingers_[2].down)) {
+    // fingers stay, or begin, would hand it the next finger, so every finger lifts with it.
+    if (fingers_[0].down && !want[0].down) {
         liftAll(made, frame);
         return;
     }
@@ -511,6 +503,11 @@ void Autoplay::applyHands(const Hands& hands, std::vector<Json>& made, long long
         f.at = at;
     }
     emit({{"touches", list}}, made, frame);
+}
+
+std::string expectPath(const std::string& record) {
+    const std::string stem = record.size() > 6 && record.ends_with(".jsonl") ? record.substr(0, record.size() - 6) : record;
+    return stem + ".expect.json";
 }
 
 int runAutoplay(const RunOptions& options) {
@@ -558,7 +555,7 @@ int runAutoplay(const RunOptions& options) {
             runner.reset();  // flushes the trace
             expect["trace"] = fileDigest(o.trace);
         }
-        std::ofstream out(o.record + ".expect.json", std::ios::trunc);
+        std::ofstream out(expectPath(o.record), std::ios::trunc);
         out << expect.dump(1) << '\n';
     }
     const auto& results = player.results();

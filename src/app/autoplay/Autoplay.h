@@ -75,7 +75,7 @@ private:
     long long backOffUntil_ = 0;     // backs away and turns until this frame
     int backOffs_ = 0;
     long long liftedAt_ = -10;       // frame in which every finger last lifted
-    bool standing_ = false;
+    bool closingIn_ = true;          // walks in on the target in line (else backs away)
     int blockedFor_ = 0;             // frames the line of fire has been blocked
     long long sidestepUntil_ = 0;    // steps aside to `sidestepTo_` until this frame
     Vec2 sidestepTo_{0.0f};
@@ -85,6 +85,10 @@ private:
     unsigned long long lastTarget_ = 0;  // creation number of the last frame's target
     Vec2 lastTargetAt_{0.0f};          // stands and fires at a target in line
 };
+
+/// Where a recorded input file's expectations go: beside it, `.jsonl` replaced by `.expect.json`
+/// (the frames to run, the levels' results, the trace's digest).
+std::string expectPath(const std::string& record);
 
 /// The whole scripted run of the command line: returns the process exit code (0 when every level
 /// played was won).

@@ -79,7 +79,8 @@ std::vector<Vec2> StreetGrid::route(Vec2 from, Vec2 to) const {
         for (Line lb : linesAt(b)) {
             std::vector<Vec2> path = routeOn(la, a, lb, b);
             const float l = length(a, path);
-            if (l < bestLength) {
+            // Of two walks as long, the one with fewer turns.
+            if (l < bestLength - 1e-3f || (l < bestLength + 1e-3f && path.size() < best.size())) {
                 bestLength = l;
                 best = std::move(path);
             }

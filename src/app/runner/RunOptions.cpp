@@ -17,8 +17,9 @@ const char* usage() {
            "  --autoplay    the scripted player plays headless from the scene (default 0, through the\n"
            "                menus) to the end of the last level, one line per level\n"
            "  --levels      with --autoplay: stop after K levels\n"
-           "  --record      with --autoplay: write the player's actions as an input file, and beside it\n"
-           "                FILE.expect.json with the frames and, with --trace FILE, the trace's digest\n";
+           "  --record      with --autoplay: write the player's actions as an input file (NAME.jsonl), and\n"
+           "                beside it NAME.expect.json: the frames, the levels and, with --trace FILE, the\n"
+           "                trace's digest\n";
 }
 
 namespace {
