@@ -97,6 +97,7 @@ constexpr int kTries = 2;
 constexpr float kStuckDistance = 1.0f;
 constexpr long long kStuckFrames = 90;
 constexpr long long kBackOffFrames = 50;
+constexpr long long kNoBackingFrames = 240;
 
 Vec2 ground(Vec3 p) { return {p.x, p.z}; }
 
@@ -185,6 +186,7 @@ void Autoplay::sceneChanged(int index) {
     stickRest_.reset();
     lastCheck_ = 0;
     backOffUntil_ = 0;
+    noBackingUntil_ = 0;
     sidestepUntil_ = 0;
     blockedFor_ = 0;
     closingIn_ = true;
@@ -329,8 +331,13 @@ Autoplay::Hands Autoplay::fight(long long frame) {
             lastPlace_ = p;
         } else if (frame - lastCheck_ >= kStuckFrames) {
             if (glm::length(p - lastPlace_) < kStuckDistance) {
-                backOffUntil_ = frame + kBackOffFrames;
-                ++backOffs_;
+                // Backed into something: walk in for a while. Walked into something: back off.
+                if (!closingIn_) {
+                    noBackingUntil_ = frame + kNoBackingFrames;
+                } else {
+                    backOffUntil_ = frame + kBackOffFrames;
+                    ++backOffs_;
+                }
             }
             lastCheck_ = frame;
             lastPlace_ = p;
@@ -421,7 +428,7 @@ Autoplay::Hands Autoplay::fight(long long frame) {
                          closingIn_, clear, StickAim::bearing(forward), p.x, p.y);
         // Walk in to the stand-off distance, then back away from it while the aim is corrected,
         // and in again: the finger stays on the stick, firing whenever the line meets the target.
-        if (dist > kStandOff + kBackOff) closingIn_ = true;
+        if (dist > kStandOff + kBackOff || frame < noBackingUntil_) closingIn_ = true;
         else if (dist < kStandOff) closingIn_ = false;
         h.fire = ahead && lateral < kOnTarget && clear;
         if (closingIn_ || std::abs(e) > kSharpTurn)
@@ -433,7 +440,9 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     closingIn_ = true;
     // Out of sight but near (a patrol that stepped off the street): wait a while for it to come
     // back into line rather than walk into its guns.
-    if (t.id == lastSeen_ && frame - lastSeenAt_ < kWaitFrames && glm::length(t.at - p) < kStandOff + 4.0f) return h;
+    if (t.id == lastSeen_ && frame - lastSeenAt_ < kWaitFrames && !grid_.onStreet(t.at) &&
+        glm::length(t.at - p) < kStandOff + 4.0f)
+        return h;
     std::vector<Vec2> route = grid_.route(p, t.at);
     Vec2 next = route.front();
     if (glm::length(next - p) < 1.0f && route.size() > 1) next = route[1];

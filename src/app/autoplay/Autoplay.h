@@ -74,6 +74,7 @@ private:
     long long lastCheck_ = 0;        // frame of the last stuck check
     long long backOffUntil_ = 0;     // backs away and turns until this frame
     int backOffs_ = 0;
+    long long noBackingUntil_ = 0;   // walks in, never backing, until this frame
     long long liftedAt_ = -10;       // frame in which every finger last lifted
     bool closingIn_ = true;          // walks in on the target in line (else backs away)
     int blockedFor_ = 0;             // frames the line of fire has been blocked

@@ -27,6 +27,8 @@ public:
     /// `b`, at most `reach` units past the same street's edges (on its pavement), stays inside that
     /// street but for its last stretch, so that a shell flies it without meeting a building.
     bool clearLine(Vec2 a, Vec2 b, float margin = 0.5f, float reach = 1.0f) const;
+    /// True when `p` lies in a street (between its kerbs, before its end).
+    bool onStreet(Vec2 p) const { return !linesAt(p).empty(); }
     /// The nearest point on a street centre line to `p`.
     Vec2 nearestStreetPoint(Vec2 p) const;
 

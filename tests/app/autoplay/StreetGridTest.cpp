@@ -58,6 +58,14 @@ TEST(StreetGridTest, ALineOfFireStaysInsideOneStreet) {
     EXPECT_FALSE(g.clearLine({0, 0}, {0, 70}));
 }
 
+TEST(StreetGridTest, KnowsTheStreetsFromTheBlocks) {
+    const StreetGrid g;
+    EXPECT_TRUE(g.onStreet({0, 0}));
+    EXPECT_TRUE(g.onStreet({34.9f, -50}));
+    EXPECT_FALSE(g.onStreet({15, 15}));
+    EXPECT_FALSE(g.onStreet({0, 66}));
+}
+
 TEST(StreetGridTest, TheNearestStreetPointLiesOnACentreLine) {
     const StreetGrid g;
     EXPECT_EQ(g.nearestStreetPoint({8, 20}), Vec2(0, 20));
