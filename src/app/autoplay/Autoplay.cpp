@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 #include "game/actors/BasicAI2.h"
@@ -99,7 +98,9 @@ constexpr long long kStuckFrames = 90;
 constexpr long long kBackOffFrames = 50;
 constexpr long long kNoBackingFrames = 240;
 
-Vec2 ground(Vec3 p) { return {p.x, p.z}; }
+Vec2 ground(Vec3 p) {
+    return {p.x, p.z};
+}
 
 /// Distance from `p` to the segment `a`–`b`.
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
@@ -122,9 +123,12 @@ std::optional<Vec3> blockerAt(const Object& o) {
     const Mat4 m = o.localToWorld();
     const float sx = glm::length(Vec3(m[0])), sz = glm::length(Vec3(m[2]));
     float reach = 0.5f;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) reach = 0.5f * std::max(box->size.x * sx, box->size.z * sz);
-    else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(c)) reach = cap->radius * std::max(sx, sz);
-    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) reach = sphere->radius * std::max(sx, sz);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c))
+        reach = 0.5f * std::max(box->size.x * sx, box->size.z * sz);
+    else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(c))
+        reach = cap->radius * std::max(sx, sz);
+    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c))
+        reach = sphere->radius * std::max(sx, sz);
     if (reach * 2.0f > kLargest) return std::nullopt;
     const Vec3 at = Vec3(m * glm::vec4(c->center, 1.0f));
     return Vec3(at.x, at.z, reach);
@@ -278,13 +282,6 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
         return true;
     }
     applyHands(fight(frame), made, frame);
-    if (std::getenv("MC_AUTOPLAY_DEBUG") && frame % 30 == 0) {
-        const Object* b = w.findPath(kRobotBody);
-        const Object* hp = w.findPath("Level/Controls/RobotControls/HealthCanvas/Health/Fill");
-        std::fprintf(stderr, "f %lld hp %.2f t %.1f body %.1f %.1f yaw %.1f fingers %d%d%d\n", frame, hp && hp->get<Image>() ? hp->get<Image>()->fillAmount() : -1.f, w.clock().timeSinceSceneLoad(),
-                     b ? b->position().x : 0.f, b ? b->position().z : 0.f, b ? StickAim::bearing(b->forward()) : 0.f,
-                     fingers_[0].down, fingers_[1].down, fingers_[2].down);
-    }
     return true;
 }
 
@@ -297,7 +294,8 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     if (!stickRest_ && !fingers_[0].down) stickRest_ = centreOf(*knob);
     if (!stickRest_) return h;
     const Vec2 rest = *stickRest_;
-    const float sw = static_cast<float>(w.input().screenWidth()), sh = static_cast<float>(w.input().screenHeight());
+    const float sw = static_cast<float>(w.input().screenWidth()),
+                sh = static_cast<float>(w.input().screenHeight());
     auto knobAt = [&](Vec2 deflection) {
         // Whole pixels, in steps of two, so that a steady hand writes few lines.
         const float x = std::round(deflection.x * sw / 2.0f) * 2.0f, y = std::round(deflection.y * sh);
@@ -349,19 +347,18 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     // The enemies that count for the level: alive, active, with their health bar above 0.
     std::vector<Target> targets;
     std::vector<Vec3> blockers;  // what a shell would burst on before the target: (x, z, reach)
-    std::vector<Object*> blockerObjects;
     for (Object* o : w.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyPending()) continue;
         if (const auto blocker = blockerAt(*o)) {
             blockers.push_back(*blocker);
-            blockerObjects.push_back(o);
             continue;
         }
         const Image* bar = nullptr;
         if (const auto* e = o->get<game::EnemyPuch>(); e && e->enabled()) bar = e->EnemyHealth.get();
         if (const auto* e = o->get<game::BasicAI2>(); e && e->enabled()) bar = e->EnemyHealth.get();
         const Vec2 at = ground(o->position());
-        const bool inSight = glm::length(at - p) < kRange && grid_.clearLine(m, at, kSightMargin, kSightReach);
+        const bool inSight =
+            glm::length(at - p) < kRange && grid_.clearLine(m, at, kSightMargin, kSightReach);
         // A burner counts for nothing, but it shoots: brought down when it stands near in sight.
         if (const auto* e = o->get<game::EnmyLife>(); e && e->enabled() && e->healthh > 0.0f) {
             if (inSight && glm::length(at - p) < kThreatRange)
@@ -387,8 +384,6 @@ Autoplay::Hands Autoplay::fight(long long frame) {
     }
     lastTarget_ = t.id;
     lastTargetAt_ = t.at;
-    if (std::getenv("MC_AUTOPLAY_DEBUG") && frame % 30 == 0)
-        std::fprintf(stderr, "  target %.1f %.1f sight %d of %zu\n", t.at.x, t.at.y, t.inSight, targets.size());
 
     StickAim aim;
     aim.degreesPerUnit = kShootingStickDegrees;
@@ -402,14 +397,8 @@ Autoplay::Hands Autoplay::fight(long long frame) {
         // Fire only with nobody in the line: a shell bursts on the first body it meets (and one
         // that meets the getaway car counts against it).
         bool clear = true;
-        for (std::size_t i = 0; i < blockers.size(); ++i) {
-            const Vec3 b = blockers[i];
-            if (distanceToSegment(Vec2(b.x, b.y), m, lead) < b.z + kShellReach) {
-                clear = false;
-                if (std::getenv("MC_AUTOPLAY_DEBUG") && frame % 30 == 0)
-                    std::fprintf(stderr, "   blocked by %s r %.1f\n", blockerObjects[i]->path().c_str(), b.z);
-            }
-        }
+        for (const Vec3 b : blockers)
+            if (distanceToSegment(Vec2(b.x, b.y), m, lead) < b.z + kShellReach) clear = false;
         blockedFor_ = clear ? 0 : blockedFor_ + 1;
         if (blockedFor_ > kBlockedFrames) {
             // Across the line of fire, to the side of the street with more room.
@@ -423,13 +412,12 @@ Autoplay::Hands Autoplay::fight(long long frame) {
             sidestepUntil_ = frame + 120;
         }
         aim.speed = 1.0f;
-        if (std::getenv("MC_AUTOPLAY_DEBUG2"))
-            std::fprintf(stderr, "  %lld e %.2f lat %.2f dist %.1f in %d clear %d yaw %.2f p %.2f %.2f\n", frame, e, lateral, dist,
-                         closingIn_, clear, StickAim::bearing(forward), p.x, p.y);
         // Walk in to the stand-off distance, then back away from it while the aim is corrected,
         // and in again: the finger stays on the stick, firing whenever the line meets the target.
-        if (dist > kStandOff + kBackOff || frame < noBackingUntil_) closingIn_ = true;
-        else if (dist < kStandOff) closingIn_ = false;
+        if (dist > kStandOff + kBackOff || frame < noBackingUntil_)
+            closingIn_ = true;
+        else if (dist < kStandOff)
+            closingIn_ = false;
         h.fire = ahead && lateral < kOnTarget && clear;
         if (closingIn_ || std::abs(e) > kSharpTurn)
             h.stick = knobAt(aim.deflectionFor(e * kTurnGain));
@@ -458,7 +446,10 @@ void Autoplay::liftAll(std::vector<Json>& made, long long frame) {
     bool any = false;
     for (Finger& f : fingers_) {
         if (!f.down) continue;
-        list.push_back({{"id", f.id}, {"phase", "ended"}, {"x", static_cast<int>(f.at.x)}, {"y", static_cast<int>(f.at.y)}});
+        list.push_back({{"id", f.id},
+                        {"phase", "ended"},
+                        {"x", static_cast<int>(f.at.x)},
+                        {"y", static_cast<int>(f.at.y)}});
         f.down = false;
         any = true;
     }
@@ -478,7 +469,8 @@ void Autoplay::applyHands(const Hands& hands, std::vector<Json>& made, long long
     if (hands.stick) want[0] = {true, *hands.stick};
     if (const Object* s = w.findPath(kSprint); hands.stick && hands.sprint && s && s->activeInHierarchy())
         want[1] = {true, centreOf(*s)};
-    if (const Object* f = w.findPath(kFire); hands.fire && f && f->activeInHierarchy()) want[2] = {true, centreOf(*f)};
+    if (const Object* f = w.findPath(kFire); hands.fire && f && f->activeInHierarchy())
+        want[2] = {true, centreOf(*f)};
     // The shooting stick follows its finger by its place in the touch list: lifting it while other
     // fingers stay, or begin, would hand it the next finger, so every finger lifts with it.
     if (fingers_[0].down && !want[0].down) {
@@ -499,15 +491,19 @@ void Autoplay::applyHands(const Hands& hands, std::vector<Json>& made, long long
         Finger& f = fingers_[static_cast<std::size_t>(i)];
         const char* phase = nullptr;
         Vec2 at = want[i].at;
-        if (want[i].down && !f.down) phase = "began";
-        else if (want[i].down && glm::length(f.at - at) > 0.5f) phase = "moved";
-        else if (want[i].down) phase = "stationary";
+        if (want[i].down && !f.down)
+            phase = "began";
+        else if (want[i].down && glm::length(f.at - at) > 0.5f)
+            phase = "moved";
+        else if (want[i].down)
+            phase = "stationary";
         else if (f.down) {
             phase = "ended";
             at = f.at;
         }
         if (!phase) continue;
-        list.push_back({{"id", f.id}, {"phase", phase}, {"x", static_cast<int>(at.x)}, {"y", static_cast<int>(at.y)}});
+        list.push_back(
+            {{"id", f.id}, {"phase", phase}, {"x", static_cast<int>(at.x)}, {"y", static_cast<int>(at.y)}});
         f.down = want[i].down;
         f.at = at;
     }
@@ -515,7 +511,8 @@ void Autoplay::applyHands(const Hands& hands, std::vector<Json>& made, long long
 }
 
 std::string expectPath(const std::string& record) {
-    const std::string stem = record.size() > 6 && record.ends_with(".jsonl") ? record.substr(0, record.size() - 6) : record;
+    const std::string stem =
+        record.size() > 6 && record.ends_with(".jsonl") ? record.substr(0, record.size() - 6) : record;
     return stem + ".expect.json";
 }
 
@@ -558,7 +555,10 @@ int runAutoplay(const RunOptions& options) {
         record.close();
         Json results = Json::array();
         for (const LevelResult& r : player.results())
-            results.push_back({{"index", r.index}, {"won", r.won}, {"seconds", std::round(r.seconds * 10.0) / 10.0}, {"kills", r.kills}});
+            results.push_back({{"index", r.index},
+                               {"won", r.won},
+                               {"seconds", std::round(r.seconds * 10.0) / 10.0},
+                               {"kills", r.kills}});
         Json expect{{"scene", o.scene}, {"frames", frame}, {"results", results}};
         if (!o.trace.empty() && o.trace != "-") {
             runner.reset();  // flushes the trace
@@ -568,7 +568,8 @@ int runAutoplay(const RunOptions& options) {
         out << expect.dump(1) << '\n';
     }
     const auto& results = player.results();
-    const bool allWon = !results.empty() && std::all_of(results.begin(), results.end(), [](const LevelResult& r) { return r.won; });
+    const bool allWon = !results.empty() && std::all_of(results.begin(), results.end(),
+                                                        [](const LevelResult& r) { return r.won; });
     return allWon ? 0 : 1;
 }
 

@@ -21,7 +21,7 @@ namespace mc::app {
 
 /// Plays the game through a runner, from its scene to the last level (or `levels` levels).
 class Autoplay {
-public:
+  public:
     /// Plays `runner`'s world (borrowed); `levels` 0 plays on to the last level.
     Autoplay(Runner& runner, int levels);
 
@@ -31,11 +31,11 @@ public:
     /// The levels ended so far, in order.
     const std::vector<LevelResult>& results() const { return results_; }
 
-private:
+  private:
     struct Finger {
         int id;
         bool down = false;
-        Vec2 at{0.0f};     // where it touches, pixels from the bottom-left
+        Vec2 at{0.0f};       // where it touches, pixels from the bottom-left
         bool moved = false;  // began or moved since the last touch list
     };
     /// What the fingers should do this frame.
@@ -65,26 +65,26 @@ private:
     int sceneIndex_ = -2;
     unsigned long long sceneFirst_ = 0;  // creation number of the scene's first object
     long long sceneFrames_ = 0;
-    bool levelOver_ = false;     // this level's result is in
-    int attempts_ = 0;           // tries at the current level
-    int levelsDone_ = 0;         // levels won or given up
+    bool levelOver_ = false;  // this level's result is in
+    int attempts_ = 0;        // tries at the current level
+    int levelsDone_ = 0;      // levels won or given up
     bool quitting_ = false;
     std::optional<Vec2> stickRest_;  // the knob's resting place, pixels
     Vec2 lastPlace_{0.0f};           // the body's place at the last stuck check
     long long lastCheck_ = 0;        // frame of the last stuck check
     long long backOffUntil_ = 0;     // backs away and turns until this frame
     int backOffs_ = 0;
-    long long noBackingUntil_ = 0;   // walks in, never backing, until this frame
-    long long liftedAt_ = -10;       // frame in which every finger last lifted
-    bool closingIn_ = true;          // walks in on the target in line (else backs away)
-    int blockedFor_ = 0;             // frames the line of fire has been blocked
-    long long sidestepUntil_ = 0;    // steps aside to `sidestepTo_` until this frame
+    long long noBackingUntil_ = 0;  // walks in, never backing, until this frame
+    long long liftedAt_ = -10;      // frame in which every finger last lifted
+    bool closingIn_ = true;         // walks in on the target in line (else backs away)
+    int blockedFor_ = 0;            // frames the line of fire has been blocked
+    long long sidestepUntil_ = 0;   // steps aside to `sidestepTo_` until this frame
     Vec2 sidestepTo_{0.0f};
     int sidesteps_ = 0;
     unsigned long long lastSeen_ = 0;  // the target last in sight, and when
     long long lastSeenAt_ = 0;
     unsigned long long lastTarget_ = 0;  // creation number of the last frame's target
-    Vec2 lastTargetAt_{0.0f};          // stands and fires at a target in line
+    Vec2 lastTargetAt_{0.0f};            // stands and fires at a target in line
 };
 
 /// Where a recorded input file's expectations go: beside it, `.jsonl` replaced by `.expect.json`

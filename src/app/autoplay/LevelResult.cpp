@@ -9,8 +9,8 @@ namespace mc::app {
 
 std::string LevelResult::describe() const {
     char line[96];
-    std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d kill%s", index, won ? "won" : "lost", seconds, kills,
-                  kills == 1 ? "" : "s");
+    std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d kill%s", index, won ? "won" : "lost",
+                  seconds, kills, kills == 1 ? "" : "s");
     return line;
 }
 

@@ -5,7 +5,9 @@
 
 namespace mc::app {
 
-float StickAim::bearing(Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+float StickAim::bearing(Vec3 direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
 
 float StickAim::wrap(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);

@@ -8,7 +8,7 @@ namespace mc::app {
 
 /// Bearings on the ground plane and the knob deflection that turns a body towards one.
 class StickAim {
-public:
+  public:
     float degreesPerUnit = 35.0f;  ///< degrees a frame per viewport unit of sideways deflection at speed 1
     float speed = 1.0f;            ///< the stick's speed factor while it is held this way (3 sprinting)
     float radius = 0.047f;         ///< how far the knob is pushed, viewport units (walks from 0.04)

@@ -6,7 +6,9 @@
 
 namespace mc::app {
 
-float StreetGrid::clampExtent(float v) const { return std::clamp(v, -extent, extent); }
+float StreetGrid::clampExtent(float v) const {
+    return std::clamp(v, -extent, extent);
+}
 
 std::vector<StreetGrid::Line> StreetGrid::linesAt(Vec2 p) const {
     std::vector<Line> out;

@@ -10,7 +10,7 @@ namespace mc::app {
 
 /// The street grid on the ground plane; points are (x, z) in world units.
 class StreetGrid {
-public:
+  public:
     /// Centre lines of the streets that run north-south (fixed x) and east-west (fixed z).
     std::array<float, 3> northSouth{-30.0f, 0.0f, 30.0f};
     std::array<float, 3> eastWest{-30.0f, 0.0f, 30.0f};
@@ -32,7 +32,7 @@ public:
     /// The nearest point on a street centre line to `p`.
     Vec2 nearestStreetPoint(Vec2 p) const;
 
-private:
+  private:
     struct Line {
         bool alongZ;  // a north-south street (x fixed), walked along z
         float at;     // its fixed coordinate

@@ -20,7 +20,8 @@ ParsedArgs parse(std::vector<std::string> args) {
 }
 
 TEST(AutoplayOptionsTest, ReadsTheScriptedPlayersOptions) {
-    const auto p = parse({"--autoplay", "--scene", "4", "--levels", "2", "--record", "run.jsonl", "--trace", "t.jsonl"});
+    const auto p =
+        parse({"--autoplay", "--scene", "4", "--levels", "2", "--record", "run.jsonl", "--trace", "t.jsonl"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->autoplay);
     EXPECT_EQ(p.options->scene, "4");
@@ -37,11 +38,12 @@ TEST(AutoplayOptionsTest, RefusesWhatDoesNotGoWithIt) {
         std::vector<std::string> args;
         const char* error;
     };
-    for (const Case& c : {Case{{"--record", "r.jsonl"}, "--record and --levels go with --autoplay"},
-                          Case{{"--levels", "3"}, "--record and --levels go with --autoplay"},
-                          Case{{"--autoplay", "--levels", "0"}, "--levels needs a whole number of 1 or more, not '0'"},
-                          Case{{"--autoplay", "--input", "in.jsonl"}, "--autoplay plays by itself"},
-                          Case{{"--autoplay", "--headless"}, "--autoplay plays by itself"}}) {
+    for (const Case& c :
+         {Case{{"--record", "r.jsonl"}, "--record and --levels go with --autoplay"},
+          Case{{"--levels", "3"}, "--record and --levels go with --autoplay"},
+          Case{{"--autoplay", "--levels", "0"}, "--levels needs a whole number of 1 or more, not '0'"},
+          Case{{"--autoplay", "--input", "in.jsonl"}, "--autoplay plays by itself"},
+          Case{{"--autoplay", "--headless"}, "--autoplay plays by itself"}}) {
         const auto p = parse(c.args);
         EXPECT_FALSE(p.options) << c.args.front();
         EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
@@ -56,7 +58,8 @@ TEST(AutoplayOptionsTest, TheExpectationsLieBesideTheRecording) {
 TEST(AutoplayOptionsTest, MovesAreCheckedLikeTheLinesOfAnInputFile) {
     InputScript script = InputScript::fed("autoplay");
     EXPECT_TRUE(script.add({{"frame", 1}, {"button", "Level/HUD/PauseButton"}}));
-    EXPECT_TRUE(script.add({{"frame", 3}, {"touches", {{{"id", 0}, {"phase", "began"}, {"x", 190}, {"y", 136}}}}}));
+    EXPECT_TRUE(
+        script.add({{"frame", 3}, {"touches", {{{"id", 0}, {"phase", "began"}, {"x", 190}, {"y", 136}}}}}));
     const auto unknown = script.add({{"frame", 4}, {"teleport", true}});
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error().file, "autoplay:3");

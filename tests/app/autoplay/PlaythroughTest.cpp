@@ -58,7 +58,8 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     runner.reset();
     game::resetSharedStatics();
 
-    EXPECT_EQ(fileDigest(o.trace), expect["trace"].get<std::string>()) << "the replay's trace is not the recorded one";
+    EXPECT_EQ(fileDigest(o.trace), expect["trace"].get<std::string>())
+        << "the replay's trace is not the recorded one";
 
     // Each level played shows its completion panel before the next scene loads.
     std::vector<int> completed;
@@ -68,7 +69,8 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     while (std::getline(in, line)) {
         const Json j = Json::parse(line);
         if (j["event"] == "scene_loaded") running = j["index"].get<int>();
-        if (j["event"] == "activated" && j["path"] == "Level/Panels/completepanel") completed.push_back(running);
+        if (j["event"] == "activated" && j["path"] == "Level/Panels/completepanel")
+            completed.push_back(running);
     }
     std::vector<int> played;
     for (const Json& r : expect["results"]) {

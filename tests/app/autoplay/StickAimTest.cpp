@@ -19,7 +19,8 @@ TEST(StickAimTest, WrapsIntoOneTurnEitherWay) {
     struct Case {
         float in, out;
     };
-    for (const Case c : {Case{0, 0}, Case{190, -170}, Case{-190, 170}, Case{540, -180}, Case{-45, -45}, Case{725, 5}})
+    for (const Case c :
+         {Case{0, 0}, Case{190, -170}, Case{-190, 170}, Case{540, -180}, Case{-45, -45}, Case{725, 5}})
         EXPECT_NEAR(StickAim::wrap(c.in), c.out, 1e-4f) << c.in;
 }
 
@@ -28,8 +29,10 @@ TEST(StickAimTest, TurnsTheShortWayToATarget) {
     EXPECT_NEAR(StickAim::turnTowards({0, 0, 1}, {0, 0}, {10, 10}), 45.0f, 1e-4f);
     EXPECT_NEAR(StickAim::turnTowards({0, 0, 1}, {0, 0}, {-10, 0}), -90.0f, 1e-4f);
     // Facing -x, a target behind and a little to +z: round by +z, the nearer side.
-    EXPECT_NEAR(StickAim::turnTowards({-1, 0, 0}, {0, 0}, {10, 1}), 180.0f - glm::degrees(std::atan2(1.0f, 10.0f)), 1e-3f);
-    EXPECT_NEAR(StickAim::turnTowards({-1, 0, 0}, {0, 0}, {10, -1}), -(180.0f - glm::degrees(std::atan2(1.0f, 10.0f))), 1e-3f);
+    EXPECT_NEAR(StickAim::turnTowards({-1, 0, 0}, {0, 0}, {10, 1}),
+                180.0f - glm::degrees(std::atan2(1.0f, 10.0f)), 1e-3f);
+    EXPECT_NEAR(StickAim::turnTowards({-1, 0, 0}, {0, 0}, {10, -1}),
+                -(180.0f - glm::degrees(std::atan2(1.0f, 10.0f))), 1e-3f);
     // A target on the spot asks for no turn.
     EXPECT_FLOAT_EQ(StickAim::turnTowards({0, 0, 1}, {3, 3}, {3, 3}), 0.0f);
 }

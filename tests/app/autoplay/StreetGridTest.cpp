@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"round one corner", {0, 10}, {24, 30}, {{0, 30}, {24, 30}}},
         // From x = -30 to x = 30 near z = -20: over the south street, not the middle one.
         RouteCase{"across to a parallel street", {-30, -20}, {30, -22}, {{-30, -30}, {30, -30}, {30, -22}}},
-        RouteCase{"from inside a block, to the nearest street first", {-15, -8}, {0, 20}, {{-15, 0}, {0, 0}, {0, 20}}},
+        RouteCase{"from inside a block, to the nearest street first",
+                  {-15, -8},
+                  {0, 20},
+                  {{-15, 0}, {0, 0}, {0, 20}}},
         RouteCase{"to a target off the streets, its nearest street point", {0, 0}, {10, 18}, {{0, 18}}},
         RouteCase{"from a crossing, straight down either street", {30, 30}, {-20, 30}, {{-20, 30}}},
         RouteCase{"past the streets' ends, clamped", {0, 0}, {0, 80}, {{0, 60}}}),
@@ -47,7 +50,7 @@ TEST(StreetGridTest, RouteLengthAddsTheLegs) {
 
 TEST(StreetGridTest, ALineOfFireStaysInsideOneStreet) {
     const StreetGrid g;
-    EXPECT_TRUE(g.clearLine({0, 0}, {0, 50}));     // down the middle street
+    EXPECT_TRUE(g.clearLine({0, 0}, {0, 50}));      // down the middle street
     EXPECT_TRUE(g.clearLine({-40, 31}, {40, 29}));  // along the north street, a little aslant
     EXPECT_FALSE(g.clearLine({0, 0}, {30, 30}));    // over the block between
     EXPECT_FALSE(g.clearLine({0, 0}, {20, 8}));     // into a block beside the street
