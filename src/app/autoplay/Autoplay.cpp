@@ -225,7 +225,6 @@ bool Autoplay::decide(long long frame, std::vector<Json>& made) {
     auto quit = [&] {
         liftAll(made, frame);
         emit({{"quit", true}}, made, frame);
-        quitting_ = true;
         return false;
     };
     auto enough = [&] { return levelsWanted_ > 0 && levelsDone_ >= levelsWanted_; };
@@ -545,13 +544,13 @@ int runAutoplay(const RunOptions& options) {
     for (;; ++frame) {
         const bool more = player.decide(frame, made);
         for (const Json& line : made)
-            if (record) record << toJsonText(line) << '\n';
+            if (record.is_open()) record << toJsonText(line) << '\n';
         made.clear();
         runner->step(frame, o.dt);
         if (!more || runner->world().quitRequested()) break;
     }
     runner->finish();
-    if (record) {
+    if (record.is_open()) {
         record.close();
         Json results = Json::array();
         for (const LevelResult& r : player.results())

@@ -65,10 +65,9 @@ class Autoplay {
     int sceneIndex_ = -2;
     unsigned long long sceneFirst_ = 0;  // creation number of the scene's first object
     long long sceneFrames_ = 0;
-    bool levelOver_ = false;  // this level's result is in
-    int attempts_ = 0;        // tries at the current level
-    int levelsDone_ = 0;      // levels won or given up
-    bool quitting_ = false;
+    bool levelOver_ = false;         // this level's result is in
+    int attempts_ = 0;               // tries at the current level
+    int levelsDone_ = 0;             // levels won or given up
     std::optional<Vec2> stickRest_;  // the knob's resting place, pixels
     Vec2 lastPlace_{0.0f};           // the body's place at the last stuck check
     long long lastCheck_ = 0;        // frame of the last stuck check

@@ -3,6 +3,8 @@
 // the file), and every level it played shows the completion panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +45,7 @@ class PlaythroughTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     const fs::path dir = MC_PLAYTHROUGH_DIR;
     const Json expect = readJson(dir / (GetParam() + ".expect.json"));
+    ASSERT_TRUE(expect.contains("trace")) << "recorded without --trace FILE: no digest to compare";
     test::TempDir tmp;
     RunOptions o;
     o.headless = true;
