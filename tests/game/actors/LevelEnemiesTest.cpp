@@ -1,7 +1,8 @@
 // The enemies every gameplay level places: exactly the BasicAI2 and EnemyPuch enemies of its row of
-// the director's mission-complete table, every gun loaded, one bullet container, civilians and
-// traffic; and the level completes once every one of those enemies is down (in the lion form,
-// which enemy bullets do not hurt, so that only the kills decide).
+// the director's mission-complete table (the robbers' levels keep their BasicAI2 enemies waiting
+// in the garage), every gun loaded, one bullet container, civilians and traffic; and the level
+// completes once every one of those enemies is down (in the lion form, which enemy bullets do not
+// hurt, so that only the kills decide).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,9 +43,43 @@ protected:
             if (o->activeInHierarchy() && o->get<T>()) out.push_back(o);
         return out;
     }
+    /// Every object of the scene carrying T, active or not, by the path of the group it stands in.
+    template <class T>
+    std::vector<std::string> groupsOf() {
+        std::vector<std::string> out;
+        for (Object* o : world().allObjects()) {
+            if (!o->get<T>()) continue;
+            std::string path;
+            for (Object* up = o->parent(); up; up = up->parent()) path = up->name() + (path.empty() ? "" : "/" + path);
+            out.push_back(path);
+        }
+        return out;
+    }
+    static bool robbersLevel(int index) { return index >= 4 && index <= 6; }
+    static constexpr const char* kGarage = "Chase/Garage/EnemyRobots";
 };
 
+TEST_P(LevelEnemiesTest, TheRowsEnemiesStandInTheirGroupsTheGarageHoldingOnlyStandingOnes) {
+    const int index = GetParam().buildIndex;
+    // The BasicAI2 enemies of the robbers' levels wait in the garage for the chased car; no
+    // EnemyPuch waits there, since one starting there would reset the EnemyPuch kills.
+    int basicsOnTheStreets = 0, basicsInTheGarage = 0, gunners = 0;
+    for (const std::string& g : groupsOf<game::BasicAI2>())
+        (g.rfind(kGarage, 0) == 0 ? basicsInTheGarage : basicsOnTheStreets) += 1;
+    for (const std::string& g : groupsOf<game::EnemyPuch>()) {
+        EXPECT_EQ(g.rfind("Enemies/", 0), 0u) << "an EnemyPuch under " << g;
+        ++gunners;
+    }
+    EXPECT_EQ(gunners, GetParam().enemyPuch);
+    EXPECT_EQ(basicsOnTheStreets + basicsInTheGarage, GetParam().basicAI2);
+    EXPECT_EQ(basicsInTheGarage, robbersLevel(index) ? GetParam().basicAI2 : 0);
+    if (robbersLevel(index)) {
+        EXPECT_FALSE(active(kGarage)) << "the garage's robots wait for the car";
+    }
+}
+
 TEST_P(LevelEnemiesTest, ThePlacedEnemiesAreExactlyTheRowsAndEveryGunIsLoaded) {
+    if (robbersLevel(GetParam().buildIndex)) at(kGarage).setActive(true);  // as the chased car's arrival does
     EXPECT_EQ(carrying<game::BasicAI2>().size(), static_cast<std::size_t>(GetParam().basicAI2));
     EXPECT_EQ(carrying<game::EnemyPuch>().size(), static_cast<std::size_t>(GetParam().enemyPuch));
 
@@ -67,6 +102,7 @@ TEST_P(LevelEnemiesTest, ThePlacedEnemiesAreExactlyTheRowsAndEveryGunIsLoaded) {
 
 TEST_P(LevelEnemiesTest, ShootingDownEveryPlacedEnemyCompletesTheLevel) {
     const int level = GetParam().buildIndex;
+    if (robbersLevel(level)) at(kGarage).setActive(true);  // as the chased car's arrival does
     // The gunners' bodies first: they count at once; the standing enemies count 3 s after.
     for (Object* o : carrying<game::EnemyPuch>()) hit(*o, "Cool", kFrame);
     for (Object* o : carrying<game::BasicAI2>()) hit(*o, "Cool", kFrame);
