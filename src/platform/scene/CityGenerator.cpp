@@ -234,7 +234,7 @@ class City {
             int n = 0;
             for (double a = -57.5; a <= 57.5; a += 5.0) {
                 const bool crossing = std::any_of(std::begin(kStreets), std::end(kStreets),
-                                                  [&](double s) { return std::abs(a - s) < 7.0; });
+                                                  [&](double s) { return std::abs(a - s) < 9.0; });
                 if (crossing) continue;
                 out.push_back(shape("MarkNS" + std::to_string(i) + "_" + std::to_string(n), "box", mark, kStreets[i],
                                     0.03, a, 0.25, 0.02, 2.5));
