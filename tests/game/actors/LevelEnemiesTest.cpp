@@ -5,6 +5,7 @@
 // hurt, so that only the kills decide).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,24 @@ TEST_P(LevelEnemiesTest, TheRowsEnemiesStandInTheirGroupsTheGarageHoldingOnlySta
     EXPECT_EQ(basicsInTheGarage, robbersLevel(index) ? GetParam().basicAI2 : 0);
     if (robbersLevel(index)) {
         EXPECT_FALSE(active(kGarage)) << "the garage's robots wait for the car";
+    }
+}
+
+TEST_P(LevelEnemiesTest, TheRowsEnemiesStandOnTheStreetsReachableFromTheStart) {
+    // The street grid of every level: 10 wide and 120 long along x = -30, 0, 30 and z = -30, 0, 30.
+    auto onAStreet = [](Vec3 p) {
+        for (float line : {-30.0f, 0.0f, 30.0f}) {
+            if (std::abs(p.x - line) <= 5.0f && std::abs(p.z) <= 60.0f) return true;
+            if (std::abs(p.z - line) <= 5.0f && std::abs(p.x) <= 60.0f) return true;
+        }
+        return false;
+    };
+    if (robbersLevel(GetParam().buildIndex)) at(kGarage).setActive(true);
+    std::vector<Object*> row = carrying<game::BasicAI2>();
+    for (Object* o : carrying<game::EnemyPuch>()) row.push_back(o);
+    for (Object* o : row) {
+        const Vec3 p = o->position();
+        EXPECT_TRUE(onAStreet(p)) << o->name() << " at " << p.x << ", " << p.z;
     }
 }
 
