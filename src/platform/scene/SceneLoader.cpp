@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -7,6 +9,7 @@
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Reflection.h"
+#include "platform/scene/CityGenerator.h"
 
 namespace mc {
 
@@ -34,11 +37,14 @@ struct Builder {
     std::size_t depth = 0;  // of the object being read, in the scene's hierarchy
     std::vector<std::string> pieceStack;  // guards against a piece placing itself
     std::map<std::string, nlohmann::json> pieceFiles;  // read once; pending layers point into them
+    std::list<nlohmann::json> generatedObjects;         // kept, for the same reason
 
     std::optional<DataError> object(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
                                     const std::string& relPath, Object** made);
     std::optional<DataError> piece(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
                                    const std::string& relPath, Object** made);
+    std::optional<DataError> generated(const nlohmann::json& j, Object* parent, Object* base, const std::string& file,
+                                       const std::string& relPath, Object** made);
     std::optional<DataError> resolve();
 };
 
@@ -84,6 +90,7 @@ std::optional<DataError> Builder::object(const nlohmann::json& j, Object* parent
                                          const std::string& relPath, Object** made) {
     if (!j.is_object()) return DataError{file, relPath, "", "an object must be a JSON object"};
     if (j.contains("piece")) return piece(j, parent, base, file, relPath, made);
+    if (j.contains("generate")) return generated(j, parent, base, file, relPath, made);
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
         j["name"].get<std::string>().find('/') != std::string::npos)
         return DataError{file, relPath, "name", "every object needs a name without '/'"};
@@ -189,15 +196,16 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
             Object* t = root->find(target);
             if (!t) return DataError{file, path, "override", "the piece has no object '" + target + "'"};
             const std::string tpath = joinPath(path, target);
-            static const std::set<std::string> knownInOverride{"object", "component", "fields",   "tag",
-                                                               "layer",  "active",    "position", "rotation",
-                                                               "scale"};
+            static const std::set<std::string> knownInOverride{"object",   "component", "fields", "tag",
+                                                               "layer",    "active",    "position", "rotation",
+                                                               "scale",    "children"};
             for (auto& [k, v] : ov.items())
                 if (!knownInOverride.count(k)) return DataError{file, tpath, k, "unknown key"};
             nlohmann::json props = ov;
             props.erase("object");
             props.erase("component");
             props.erase("fields");
+            props.erase("children");
             if (auto e = applyObjectProps(props, *t, file, tpath)) return e;
             if (ov.contains("component")) {
                 if (!ov["component"].is_string() || !ov.contains("fields") || !ov["fields"].is_object())
@@ -207,6 +215,15 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
                 if (it == pendingOf.end())
                     return DataError{file, tpath, type, "the object has no such component to override"};
                 pending[it->second].layers.push_back({&ov["fields"], base, file, tpath});
+            }
+            // Objects added inside the piece belong to the placing file, as the override does.
+            if (ov.contains("children")) {
+                if (!ov["children"].is_array()) return DataError{file, tpath, "children", "must be an array"};
+                const std::size_t below = 2 + static_cast<std::size_t>(std::count(target.begin(), target.end(), '/'));
+                depth += below;
+                for (const auto& c : ov["children"])
+                    if (auto e = object(c, t, base, file, tpath, nullptr)) return e;
+                depth -= below;
             }
         }
     }
@@ -218,6 +235,16 @@ std::optional<DataError> Builder::piece(const nlohmann::json& j, Object* parent,
         --depth;
     }
     return std::nullopt;
+}
+
+std::optional<DataError> Builder::generated(const nlohmann::json& j, Object* parent, Object* base,
+                                            const std::string& file, const std::string& relPath, Object** made) {
+    if (!j["generate"].is_string() || j["generate"].get<std::string>() != "city")
+        return DataError{file, relPath, "generate", "the one generator is \"city\""};
+    auto city = generateCity(j, file, relPath);
+    if (!city) return city.error();
+    generatedObjects.push_back(std::move(city.value()));
+    return object(generatedObjects.back(), parent, base, file, relPath, made);
 }
 
 std::optional<DataError> Builder::resolve() {
@@ -262,7 +289,7 @@ Result<StagedScene> SceneLoader::build(const nlohmann::json& scene, const std::s
     StagedScene out;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return DataError{file, "", "objects", "a scene needs an \"objects\" array"};
-    Builder b{world_, contentDir_, out, {}, {}, 0, {}, {}};
+    Builder b{world_, contentDir_, out, {}, {}, 0, {}, {}, {}};
     for (const auto& j : scene["objects"]) {
         Object* made = nullptr;
         if (auto e = b.object(j, nullptr, nullptr, file, "", &made)) return *e;

@@ -9,11 +9,15 @@
 // or a placed piece, a shared part kept in content/scenes/pieces/<piece>.json as {"object": OBJECT}:
 //   {"piece": "level_ui", "name": "UI", "position": [...], "active": true,
 //    "override": [{"object": "Director", "component": "Genral", "fields": {...}},
-//                 {"object": "Panels/Pause", "active": false}],
+//                 {"object": "Panels/Pause", "active": false},
+//                 {"object": "Garage/Robots", "children": [OBJECT, ...]}],
 //    "children": [OBJECT, ...]}
+// or a generated city, expanded into ordinary objects when the scene loads (see CityGenerator.h):
+//   {"generate": "city", "name": "City", "seed": 7, "time": "night", ...}
 // References are object paths. In a scene file they start at the scene's roots ("Canvas/Pause");
 // inside a piece they start at the piece's root ("." is the root itself), and a leading "/" reaches
-// the scene's roots. Overrides are written in the context of the file that places the piece.
+// the scene's roots. Overrides, and the objects they add inside the piece, are written in the
+// context of the file that places the piece.
 #include <cstddef>
 #include <string>
 

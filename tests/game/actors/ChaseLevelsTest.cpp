@@ -1,7 +1,8 @@
 // The chase levels as the game ships them (build indices 4 to 9): the getaway runs from the
 // robbers' arrival at the car to the chase panel with the level's text, the player's car rams the
 // chased car and the robot's shells hit it, and the chased car left alone ends the chase at the
-// hideout (7 to 9) or the garage (4 to 6); and the player's car drives on its buttons and axes.
+// garage (4 to 6) within half a minute or at the hideout (7 to 9) after a long drive round the
+// city; and the player's car drives on its buttons and axes.
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
@@ -161,24 +162,31 @@ TEST_F(ChaseLevelsTest, ThePlayersCarDrivesOnItsButtonsAndOnTheAxes) {
     EXPECT_LT(glm::cross(keyed, body.forward()).y, -0.1f) << "the Horizontal axis steers left";
 }
 
-TEST_F(ChaseLevelsTest, TheChasedCarLeftAloneReachesTheHideoutOrTheGarageWithinHalfAMinute) {
-    for (int index : {4, 9}) {
-        load(index);
+TEST_F(ChaseLevelsTest, TheChasedCarLeftAloneReachesTheGarageSoonAndTheHideoutAfterALongDrive) {
+    // The robbers make for the garage at once; the gangsters circle the city long enough for the
+    // player to shoot down the whole row before they reach the hideout.
+    struct Case {
+        int index;
+        double soonest, latest;  // game-clock seconds from the chase panel's continue
+    };
+    for (const Case& c : {Case{4, 12.0, 30.0}, Case{9, 150.0, 200.0}}) {
+        load(c.index);
         startPlaying();
         getawayToThePanel(*this, world());
         click(kChaseContinue);
         const double chase = world().clock().time();
-        const char* end = index <= 6 ? "Chase/ChaseUI/GaragePanel" : "Level/Panels/Failpanel";
+        const char* end = c.index <= 6 ? "Chase/ChaseUI/GaragePanel" : "Level/Panels/Failpanel";
+        constexpr float kStep = 1.0f / 20.0f;
         for (int guard = 0; !active(end); ++guard) {
-            ASSERT_LT(guard, 60 * 60) << "index " << index << ": the car never got there";
-            frames(1);
+            ASSERT_LT(guard, static_cast<int>(c.latest * 20.0)) << "index " << c.index << ": the car never got there";
+            frames(1, kStep);
         }
         const double took = world().clock().time() - chase;
-        EXPECT_GT(took, 12.0) << "index " << index << ": time enough to catch it";
-        EXPECT_LT(took, 30.0) << "index " << index;
+        EXPECT_GT(took, c.soonest) << "index " << c.index << ": time enough to catch it";
+        EXPECT_LT(took, c.latest) << "index " << c.index;
         EXPECT_EQ(world().clock().timeScale(), 0.0f);
         EXPECT_GT(life(world()), 0.0f);
-        if (index <= 6) {
+        if (c.index <= 6) {
             EXPECT_TRUE(active("Chase/Garage/EnemyRobots"));
             frames(1);
             EXPECT_EQ(find(kCar), nullptr) << "the chased car is gone into the garage";

@@ -133,6 +133,14 @@ TEST_F(SceneLoaderTest, APieceInsideAPieceResolvesFromTheRightRoots) {
     }
 }
 
+TEST_F(SceneLoaderTest, AnOverrideAddsObjectsInsideAPieceWrittenFromThePlacingFile) {
+    loadNow("pieced");
+    FieldProbe& added = component<FieldProbe>("Right/Badge/Added");
+    EXPECT_EQ(added.word, "added");
+    EXPECT_EQ(added.target.get(), &at("World")) << "the path starts at the scene's roots, as the override's do";
+    EXPECT_EQ(world.findPath("Left/Badge/Added"), nullptr) << "only the placement that asks gets it";
+}
+
 struct BrokenCase {
     const char* scene;
     const char* file;    // the end of the file named in the error
@@ -195,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"broken_override", "scenes/broken_override.json", "Root/P/Bar", "Image.fill", "unknown field"},
         BrokenCase{"broken_in_piece", "pieces/cracked.json", "Cracked/Gauge", "Image.fillAmount", "a number"},
         BrokenCase{"broken_placement_key", "scenes/broken_placement_key.json", "Root/B", "overide", "unknown key"},
-        BrokenCase{"broken_override_key", "scenes/broken_override_key.json", "Root/B/Dot", "actve", "unknown key"}),
+        BrokenCase{"broken_override_key", "scenes/broken_override_key.json", "Root/B/Dot", "actve", "unknown key"},
+        BrokenCase{"broken_added_child", "scenes/broken_added_child.json", "Root/B/Dot/Extra", "FieldProbe.count",
+                   "whole number"},
+        BrokenCase{"broken_city", "scenes/broken_city.json", "Root/Town", "height", "lowest"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.scene); });
 
 TEST_F(SceneLoaderTest, TheErrorLineNamesEverything) {
