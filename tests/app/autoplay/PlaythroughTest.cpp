@@ -1,6 +1,6 @@
 // The recorded playthroughs of tests/playthroughs: each input file, made by the scripted player,
 // replays through the headless runner to the very trace the player saw (its digest is kept beside
-// the file), and every level it played shows the completion panel.
+// the file), and every level it played shows the completion panel and raises the stored "Level".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,8 +64,9 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     EXPECT_EQ(fileDigest(o.trace), expect["trace"].get<std::string>())
         << "the replay's trace is not the recorded one";
 
-    // Each level played shows its completion panel before the next scene loads.
-    std::vector<int> completed;
+    // Each level played shows its completion panel before the next scene loads, and raises the
+    // stored "Level" past itself (the levels' scenes are named by their build index).
+    std::vector<int> completed, stored;
     int running = -1;
     std::ifstream in(o.trace);
     std::string line;
@@ -74,6 +75,7 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
         if (j["event"] == "scene_loaded") running = j["index"].get<int>();
         if (j["event"] == "activated" && j["path"] == "Level/Panels/completepanel")
             completed.push_back(running);
+        if (j["event"] == "store_written" && j["key"] == "Level") stored.push_back(j["value"].get<int>() - 1);
     }
     std::vector<int> played;
     for (const Json& r : expect["results"]) {
@@ -82,6 +84,7 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     }
     EXPECT_FALSE(played.empty());
     EXPECT_EQ(completed, played);
+    EXPECT_EQ(stored, played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, PlaythroughTest, ::testing::ValuesIn(playthroughs()),
