@@ -207,9 +207,10 @@ TEST_P(MotorOnASlopeTest, WalkedUpASlopeItClimbsWithinTheLimitAndSlidesDownAStee
     MoverMotor motor;
     motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 2.0f));
     const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 30; ++i) motor.step(world, mover, dt);  // half a second: landed
+    bool touched = false;
+    for (int i = 0; i < 30; ++i) touched |= motor.step(world, mover, dt).grounded;  // half a second: landed
+    ASSERT_TRUE(touched) << "it never reached the slope";
     const glm::vec3 landed = world.position(mover);
-    ASSERT_LT(landed.y, 1.0f) << "it never reached the slope";
     glm::vec3 before = landed;
     for (int i = 0; i < 120; ++i) {
         if (i == 60) before = world.position(mover);
