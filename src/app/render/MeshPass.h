@@ -1,6 +1,9 @@
 #pragma once
 // Draws the list's primitives lit by the one directional light, the ambient colour and the fog,
 // one instanced draw call per primitive kind (and facing) for the opaque items in a camera's view.
+// A box with a window grid shows window panes in frames on its four sides, drawn in the fragment
+// shader from its world size: dark glass that shows the camera's sky by day, about four in ten lit
+// by the list's window glow at night, chosen by a hash of the cell and of where the box stands.
 #include <GLES3/gl3.h>
 
 #include <array>
@@ -24,14 +27,18 @@ class MeshPass {
     bool init(std::string& error);
     /// Sorts the frame's opaque items into per-kind batches for every camera of the frame.
     void prepare(const RenderList& list);
-    /// Draws the prepared items for `camera`; returns the number of draw calls made.
-    int draw(const RenderList& list, const CameraView& camera);
+    /// Draws the prepared opaque items for `camera` seen as `view`; returns the draw calls made.
+    int drawOpaque(const RenderList& list, const RenderCamera& camera, const CameraView& view);
+    /// Draws the see-through items far to near over what is drawn; returns the draw calls made.
+    int drawSeeThrough(const RenderList& list, const RenderCamera& camera, const CameraView& view);
 
   private:
     struct Instance {
         float model[16];
         float color[4];
         float emissive[4];
+        float windows[4];  // cell width and height, then unused
+        float windowColor[4];
     };
     // Items of one kind and facing, consecutive in an instance buffer.
     struct Run {
@@ -40,7 +47,7 @@ class MeshPass {
         int count = 0;
     };
 
-    void setUniforms(const RenderList& list, const CameraView& camera);
+    void setUniforms(const RenderList& list, const RenderCamera& camera, const CameraView& view);
     void cull(const CameraView& camera);
     int drawRuns(const std::vector<Run>& runs, GLuint buffer);
 
@@ -61,7 +68,7 @@ class MeshPass {
     std::vector<Instance> blended_;
     std::vector<Run> blendedRuns_;
     GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1,
-          fogColor_ = -1, fogRange_ = -1;
+          fogColor_ = -1, fogRange_ = -1, skyTop_ = -1, skyHorizon_ = -1, windowGlow_ = -1;
 };
 
 }  // namespace mc::app

@@ -9,6 +9,7 @@
 
 namespace mc {
 
+class PhysicsWorld;
 class Stage;
 class Object;
 class ModelRenderer;
@@ -22,7 +23,8 @@ class RenderListBuilder {
     /// Replaces the items of `out` with what `world` shows now: every drawn camera (lowest depth
     /// first, ties in creation order), light, ambient and fog, then meshes, posed model parts,
     /// lines, texts and particles of active objects in creation order, then the screen elements (by
-    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
+    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws. Models
+    /// and bodies moved by physics add their ground shadows.
     void build(Stage& world, RenderList& out);
 
     /// The models it draws.
@@ -39,6 +41,7 @@ class RenderListBuilder {
     std::vector<PartMatrices> matrices_;
     std::vector<char> visible_;
     std::vector<Object*> objects_;
+    const PhysicsWorld* physics_ = nullptr;  // the world's, for the shadows' ground; null without one
 };
 
 }  // namespace mc
