@@ -43,7 +43,7 @@ bool GroundShadowCaster::cast(const PhysicsWorld& physics, const Mat4& toWorld, 
     if (height >= kFadeHeight) return false;
 
     const Vec3 axisX = Vec3(toWorld[0]), axisZ = Vec3(toWorld[2]);
-    const Vec2 size = scale * Vec2((localMax.x - localMin.x) * glm::length(Vec2(axisX.x, axisX.z)),
+    const Vec2 size = kSpread * scale * Vec2((localMax.x - localMin.x) * glm::length(Vec2(axisX.x, axisX.z)),
                                    (localMax.z - localMin.z) * glm::length(Vec2(axisZ.x, axisZ.z)));
     const Vec2 heading{axisZ.x, axisZ.z};
     const float len = glm::length(heading);

@@ -18,12 +18,14 @@ class GroundShadowCaster {
     static constexpr float kFadeHeight = 10.0f;
     /// How dark a shadow is under a body standing on the ground, 0..1.
     static constexpr float kDarkness = 0.55f;
+    /// How much wider than the body's footprint its shadow is, so that its soft rim shows round it.
+    static constexpr float kSpread = 1.4f;
     /// How far a body moves across the ground before its ground is looked up again, world units.
     static constexpr float kProbeStep = 0.2f;
 
     /// The shadow of a body whose box in its own space is `localMin`..`localMax` (y up), placed in
-    /// the world by `toWorld`, on the ground that `physics` finds below it; `scale` sizes the
-    /// ellipse against the box. False when no ground lies within `kFadeHeight` below the body.
+    /// the world by `toWorld`, on the ground that `physics` finds below it; the ellipse is
+    /// `kSpread` × `scale` times the box's footprint. False when no ground lies within `kFadeHeight` below the body.
     bool cast(const PhysicsWorld& physics, const Mat4& toWorld, Vec3 localMin, Vec3 localMax, float scale,
               GroundShadow& out);
 

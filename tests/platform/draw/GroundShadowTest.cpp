@@ -75,8 +75,8 @@ TEST_F(GroundShadowTest, StandingBodyHasItsDarkestShadowOnTheGroundSizedByItsExt
     EXPECT_NEAR(s.centre.x, 3.0f, 1e-4f);
     EXPECT_NEAR(s.centre.y, 0.0f, 1e-3f);
     EXPECT_NEAR(s.centre.z, -2.0f, 1e-4f);
-    EXPECT_NEAR(s.size.x, 1.0f, 1e-4f);
-    EXPECT_NEAR(s.size.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(s.size.x, 1.0f * GroundShadowCaster::kSpread, 1e-4f);
+    EXPECT_NEAR(s.size.y, 3.0f * GroundShadowCaster::kSpread, 1e-4f);
     // Turned a quarter about Y, its length lies along world +X.
     EXPECT_NEAR(s.along.x, 1.0f, 1e-4f);
     EXPECT_NEAR(s.along.y, 0.0f, 1e-4f);
@@ -95,7 +95,7 @@ TEST_F(GroundShadowTest, RaisedBodyCastsOnTheGroundBelowFadingWithHeight) {
         if (height > 0.0f) {
             EXPECT_LT(list.shadows[0].darkness, last) << "at " << height;
         }
-        EXPECT_GE(list.shadows[0].size.x, 1.0f - 1e-4f) << "at " << height;
+        EXPECT_GE(list.shadows[0].size.x, GroundShadowCaster::kSpread - 1e-4f) << "at " << height;
         last = list.shadows[0].darkness;
     }
     EXPECT_LT(last, 0.01f);
@@ -128,7 +128,7 @@ TEST_F(GroundShadowTest, ShadowCanBeTurnedOffAndScaled) {
     r.shadowScale = 1.5f;
     RenderList list = build();
     ASSERT_EQ(list.shadows.size(), 1u);
-    EXPECT_NEAR(list.shadows[0].size.y, 4.5f, 1e-4f);
+    EXPECT_NEAR(list.shadows[0].size.y, 4.5f * GroundShadowCaster::kSpread, 1e-4f);
     r.shadow = false;
     EXPECT_TRUE(build().shadows.empty());
 }
