@@ -70,8 +70,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     Impl& impl = *r->impl_;
     std::string passError;
     const bool passesMade = impl.meshes.init(passError) && impl.shadows.init(passError) &&
-                            impl.overlay.init(passError) &&
-                            impl.screen.init(passError) && impl.ui.init(passError);
+                            impl.overlay.init(passError) && impl.screen.init(passError) &&
+                            impl.ui.init(passError);
     if (loader.joinable()) loader.join();
     if (!r->font_) {
         error = fontError;

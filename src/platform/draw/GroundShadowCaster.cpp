@@ -43,8 +43,9 @@ bool GroundShadowCaster::cast(const PhysicsWorld& physics, const Mat4& toWorld, 
     if (height >= kFadeHeight) return false;
 
     const Vec3 axisX = Vec3(toWorld[0]), axisZ = Vec3(toWorld[2]);
-    const Vec2 size = kSpread * scale * Vec2((localMax.x - localMin.x) * glm::length(Vec2(axisX.x, axisX.z)),
-                                   (localMax.z - localMin.z) * glm::length(Vec2(axisZ.x, axisZ.z)));
+    const Vec2 size = kSpread * scale *
+                      Vec2((localMax.x - localMin.x) * glm::length(Vec2(axisX.x, axisX.z)),
+                           (localMax.z - localMin.z) * glm::length(Vec2(axisZ.x, axisZ.z)));
     const Vec2 heading{axisZ.x, axisZ.z};
     const float len = glm::length(heading);
     out = faded({centre.x, groundY_, centre.z}, size, len > 1e-6f ? heading / len : Vec2(0.0f, 1.0f), height);

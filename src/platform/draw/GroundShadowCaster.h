@@ -25,7 +25,8 @@ class GroundShadowCaster {
 
     /// The shadow of a body whose box in its own space is `localMin`..`localMax` (y up), placed in
     /// the world by `toWorld`, on the ground that `physics` finds below it; the ellipse is
-    /// `kSpread` × `scale` times the box's footprint. False when no ground lies within `kFadeHeight` below the body.
+    /// `kSpread` × `scale` times the box's footprint. False when no ground lies within `kFadeHeight` below
+    /// the body.
     bool cast(const PhysicsWorld& physics, const Mat4& toWorld, Vec3 localMin, Vec3 localMax, float scale,
               GroundShadow& out);
 

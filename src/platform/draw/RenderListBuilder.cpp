@@ -238,7 +238,8 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
     }
     if (!r.shadow || !physics_ || lo.x > hi.x) return;
     GroundShadow shadow;
-    if (r.shadowCaster().cast(*physics_, toWorld, lo, hi, r.shadowScale, shadow)) out.shadows.push_back(shadow);
+    if (r.shadowCaster().cast(*physics_, toWorld, lo, hi, r.shadowScale, shadow))
+        out.shadows.push_back(shadow);
 }
 
 void RenderListBuilder::addScreenElements(Stage& world, RenderList& out) {

@@ -70,10 +70,10 @@ struct MeshItem {
 
 /// A soft dark ellipse lying flat on the ground under a body, blurred towards its rim.
 struct GroundShadow {
-    Vec3 centre{0.0f};           ///< world point on the ground under the body's middle
-    Vec2 size{1.0f, 1.0f};       ///< x: full width across the heading, y: full length along it, world units
-    Vec2 along{0.0f, 1.0f};      ///< unit world XZ direction of the length (the body's heading)
-    float darkness = 0.5f;       ///< 0..1: how much it darkens the ground at its middle
+    Vec3 centre{0.0f};       ///< world point on the ground under the body's middle
+    Vec2 size{1.0f, 1.0f};   ///< x: full width across the heading, y: full length along it, world units
+    Vec2 along{0.0f, 1.0f};  ///< unit world XZ direction of the length (the body's heading)
+    float darkness = 0.5f;   ///< 0..1: how much it darkens the ground at its middle
 };
 
 /// A polyline drawn as a ribbon facing the camera.

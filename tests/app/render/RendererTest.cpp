@@ -501,8 +501,12 @@ struct Building {
         list.ambient = Color(kAmbient, 1.0f);
         list.windowGlow = glow;
         list.meshes.push_back({Primitive::Plane, trs({0, 0, 0}, {20, 1, 20}), kGround, {}});
-        list.meshes.push_back({Primitive::Box, trs(centre, Vec3(10.0f)), {0.7f, 0.65f, 0.6f, 1.0f}, {},
-                               {2.0f, 3.0f}, {0.3f, 0.4f, 0.5f, 1.0f}});
+        list.meshes.push_back({Primitive::Box,
+                               trs(centre, Vec3(10.0f)),
+                               {0.7f, 0.65f, 0.6f, 1.0f},
+                               {},
+                               {2.0f, 3.0f},
+                               {0.3f, 0.4f, 0.5f, 1.0f}});
     }
     // The front face's point at `u` metres from its left edge and `v` up from the ground.
     Vec3 front(float u, float v) const { return {u - 5.0f, v, 5.0f}; }
@@ -527,15 +531,18 @@ TEST_F(RendererTest, WindowsShowOnTheFourSidesAndNotOnTheRoof) {
     const glm::ivec3 wall = without.at(view.worldToScreen(day.front(5.0f, 5.0f)));
     for (int column = 0; column < 5; ++column) {
         for (int row = 0; row < 3; ++row) {
-            const glm::ivec3 pane = with.at(view.worldToScreen(day.front(column * 2.0f + 1.0f, row * 3.0f + 1.65f)));
-            const glm::ivec3 frame = with.at(view.worldToScreen(day.front(column * 2.0f + 0.35f, row * 3.0f + 1.65f)));
+            const glm::ivec3 pane =
+                with.at(view.worldToScreen(day.front(column * 2.0f + 1.0f, row * 3.0f + 1.65f)));
+            const glm::ivec3 frame =
+                with.at(view.worldToScreen(day.front(column * 2.0f + 0.35f, row * 3.0f + 1.65f)));
             EXPECT_LT(pane.r, wall.r - 30) << column << "," << row;
             EXPECT_LT(frame.r, wall.r - 10) << column << "," << row;
             EXPECT_GT(pane.b, pane.r) << "glass is bluish " << column << "," << row;
         }
     }
     // Between two columns of cells the wall shows as it is.
-    expectColor(with.at(view.worldToScreen(day.front(2.0f, 1.0f))), without.at(view.worldToScreen(day.front(2.0f, 1.0f))), 6);
+    expectColor(with.at(view.worldToScreen(day.front(2.0f, 1.0f))),
+                without.at(view.worldToScreen(day.front(2.0f, 1.0f))), 6);
 }
 
 TEST_F(RendererTest, AtNightSomeWindowsGlowAndTheSameOnesEveryFrame) {

@@ -155,11 +155,13 @@ TEST(GroundShadowFade, DarkestOnTheGroundGoneAtTheFadeHeight) {
     const GroundShadow ground = GroundShadowCaster::faded({1, 2, 3}, {1, 2}, {0, 1}, 0.0f);
     EXPECT_FLOAT_EQ(ground.darkness, GroundShadowCaster::kDarkness);
     EXPECT_EQ(ground.size, Vec2(1, 2));
-    const GroundShadow half = GroundShadowCaster::faded({1, 2, 3}, {1, 2}, {0, 1}, 0.5f * GroundShadowCaster::kFadeHeight);
+    const GroundShadow half =
+        GroundShadowCaster::faded({1, 2, 3}, {1, 2}, {0, 1}, 0.5f * GroundShadowCaster::kFadeHeight);
     EXPECT_GT(half.darkness, 0.0f);
     EXPECT_LT(half.darkness, ground.darkness);
     EXPECT_GT(half.size.x, 1.0f);  // a higher body's shadow spreads
-    EXPECT_FLOAT_EQ(GroundShadowCaster::faded({}, {1, 1}, {0, 1}, GroundShadowCaster::kFadeHeight).darkness, 0.0f);
+    EXPECT_FLOAT_EQ(GroundShadowCaster::faded({}, {1, 1}, {0, 1}, GroundShadowCaster::kFadeHeight).darkness,
+                    0.0f);
 }
 
 }  // namespace
