@@ -11,6 +11,57 @@
 namespace mc::app {
 namespace {
 
+// Most items draw with the plain program; boxes with a window grid with the windowed one, whose
+// fragment shader costs more, so that the rest never pay for it.
+constexpr const char* kPlainVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The cofactor matrix turns normals like the inverse transpose, up to the determinant's sign.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vEmissive = aEmissive.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kPlainFragment = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmissive;
+    float fog = uFogRange.z * clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0);
+    oColor = vec4(mix(c, uFogColor, fog), vColor.a);
+}
+)";
+
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -139,9 +190,18 @@ void main() {
 
 constexpr int kInstanceStride = sizeof(float) * 32;
 
+// Kind and facing: the run keys of the plain program; the windowed program's follow them.
+constexpr int kShapeKeys = kPrimitiveCount * 2;
+constexpr int kKeys = kShapeKeys * 2;
+
 int keyOf(const MeshItem& item) {
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
-    return static_cast<int>(item.primitive) * 2 + (mirrored ? 1 : 0);
+    const bool windowed = item.primitive == Primitive::Box && item.windows.x > 0.0f && item.windows.y > 0.0f;
+    return static_cast<int>(item.primitive) * 2 + (mirrored ? 1 : 0) + (windowed ? kShapeKeys : 0);
+}
+
+int kindOf(int key) {
+    return (key % kShapeKeys) / 2;
 }
 
 // A sphere around the item's shape in world space: `radius` bounds the unit shape, and the
@@ -195,17 +255,15 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::init(std::string& error) {
-    if (!program_.build("mesh", kVertex, kFragment, error)) return false;
-    viewProjection_ = program_.uniform("uViewProjection");
-    cameraPosition_ = program_.uniform("uCameraPosition");
-    lightDirection_ = program_.uniform("uLightDirection");
-    lightColor_ = program_.uniform("uLightColor");
-    ambient_ = program_.uniform("uAmbient");
-    fogColor_ = program_.uniform("uFogColor");
-    fogRange_ = program_.uniform("uFogRange");
-    skyTop_ = program_.uniform("uSkyTop");
-    skyHorizon_ = program_.uniform("uSkyHorizon");
-    windowGlow_ = program_.uniform("uWindowGlow");
+    if (!programs_[0].build("mesh", kPlainVertex, kPlainFragment, error)) return false;
+    if (!programs_[1].build("windowed mesh", kVertex, kFragment, error)) return false;
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        const GlProgram& p = programs_[i];
+        uniforms_[i] = {p.uniform("uViewProjection"), p.uniform("uCameraPosition"), p.uniform("uLightDirection"),
+                        p.uniform("uLightColor"),     p.uniform("uAmbient"),        p.uniform("uFogColor"),
+                        p.uniform("uFogRange"),       p.uniform("uSkyTop"),         p.uniform("uSkyHorizon"),
+                        p.uniform("uWindowGlow")};
+    }
 
     glGenVertexArrays(kPrimitiveCount, vao_.data());
     glGenBuffers(kPrimitiveCount, vertexBuffer_.data());
@@ -243,7 +301,7 @@ bool MeshPass::init(std::string& error) {
 
 void MeshPass::prepare(const RenderList& list) {
     // A counting sort by key keeps each kind's items together, in list order within the kind.
-    std::array<int, kPrimitiveCount * 2> counts{};
+    std::array<int, kKeys> counts{};
     blendedItems_.clear();
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
@@ -253,10 +311,10 @@ void MeshPass::prepare(const RenderList& list) {
             ++counts[static_cast<std::size_t>(keyOf(item))];
         }
     }
-    std::array<int, kPrimitiveCount * 2> next{};
+    std::array<int, kKeys> next{};
     opaqueRuns_.clear();
     int total = 0;
-    for (int key = 0; key < kPrimitiveCount * 2; ++key) {
+    for (int key = 0; key < kKeys; ++key) {
         next[static_cast<std::size_t>(key)] = total;
         if (counts[static_cast<std::size_t>(key)] > 0)
             opaqueRuns_.push_back({key, total, counts[static_cast<std::size_t>(key)]});
@@ -269,7 +327,7 @@ void MeshPass::prepare(const RenderList& list) {
         const int key = keyOf(item);
         const auto slot = static_cast<std::size_t>(next[static_cast<std::size_t>(key)]++);
         fill(item, &opaque_[slot]);
-        opaqueBounds_[slot] = boundsOf(item, radius_[static_cast<std::size_t>(key / 2)]);
+        opaqueBounds_[slot] = boundsOf(item, radius_[static_cast<std::size_t>(kindOf(key))]);
     }
 }
 
@@ -293,27 +351,34 @@ void MeshPass::cull(const CameraView& camera) {
 }
 
 void MeshPass::setUniforms(const RenderList& list, const RenderCamera& camera, const CameraView& view) {
-    program_.use();
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjectionMatrix()));
-    glUniform3fv(cameraPosition_, 1, glm::value_ptr(view.position));
-    glUniform3fv(skyTop_, 1, glm::value_ptr(Vec3(camera.skyTop)));
-    glUniform3fv(skyHorizon_, 1, glm::value_ptr(Vec3(camera.skyHorizon)));
-    glUniform1f(windowGlow_, std::clamp(list.windowGlow, 0.0f, 1.0f));
     const float len = glm::length(list.light.direction);
     const Vec3 toLight = len > 0.0f ? -list.light.direction / len : Vec3(0.0f);
-    glUniform3fv(lightDirection_, 1, glm::value_ptr(toLight));
     const Vec3 lightColor = Vec3(list.light.color) * list.light.intensity;
-    glUniform3fv(lightColor_, 1, glm::value_ptr(lightColor));
-    glUniform3fv(ambient_, 1, glm::value_ptr(Vec3(list.ambient)));
-    glUniform3fv(fogColor_, 1, glm::value_ptr(Vec3(list.fog.color)));
     const float span = std::max(list.fog.end - list.fog.start, 1e-4f);
-    glUniform3f(fogRange_, list.fog.start, span, list.fog.enabled ? 1.0f : 0.0f);
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        const Uniforms& u = uniforms_[i];
+        programs_[i].use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjectionMatrix()));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.position));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(Vec3(list.ambient)));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(Vec3(list.fog.color)));
+        glUniform3f(u.fogRange, list.fog.start, span, list.fog.enabled ? 1.0f : 0.0f);
+        glUniform3fv(u.skyTop, 1, glm::value_ptr(Vec3(camera.skyTop)));
+        glUniform3fv(u.skyHorizon, 1, glm::value_ptr(Vec3(camera.skyHorizon)));
+        glUniform1f(u.windowGlow, std::clamp(list.windowGlow, 0.0f, 1.0f));
+    }
 }
 
 int MeshPass::drawRuns(const std::vector<Run>& runs, GLuint buffer) {
     int calls = 0;
+    int current = -1;
     for (const Run& run : runs) {
-        const int kind = run.key / 2;
+        const int kind = kindOf(run.key);
+        const int program = run.key >= kShapeKeys ? 1 : 0;
+        if (program != current) programs_[static_cast<std::size_t>(program)].use();
+        current = program;
         glFrontFace((run.key & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(vao_[static_cast<std::size_t>(kind)]);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -42,7 +42,7 @@ class MeshPass {
     };
     // Items of one kind and facing, consecutive in an instance buffer.
     struct Run {
-        int key = 0;  // kind * 2 + mirrored
+        int key = 0;  // kind * 2 + mirrored, + 2 * the kinds for the windowed program
         int first = 0;
         int count = 0;
     };
@@ -51,7 +51,14 @@ class MeshPass {
     void cull(const CameraView& camera);
     int drawRuns(const std::vector<Run>& runs, GLuint buffer);
 
-    GlProgram program_;
+    // Where each program keeps the uniforms they share (-1 for those the compiler dropped).
+    struct Uniforms {
+        GLint viewProjection = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+              fogColor = -1, fogRange = -1, skyTop = -1, skyHorizon = -1, windowGlow = -1;
+    };
+
+    std::array<GlProgram, 2> programs_;  // plain, then windowed
+    std::array<Uniforms, 2> uniforms_;
     std::array<GLuint, kPrimitiveCount> vao_{};
     std::array<GLuint, kPrimitiveCount> vertexBuffer_{};
     std::array<GLuint, kPrimitiveCount> indexBuffer_{};
@@ -67,8 +74,6 @@ class MeshPass {
     std::vector<int> blendedItems_;  // indices into the list's meshes
     std::vector<Instance> blended_;
     std::vector<Run> blendedRuns_;
-    GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1,
-          fogColor_ = -1, fogRange_ = -1, skyTop_ = -1, skyHorizon_ = -1, windowGlow_ = -1;
 };
 
 }  // namespace mc::app
