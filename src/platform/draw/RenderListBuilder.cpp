@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Stage.h"
@@ -14,6 +15,8 @@
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
@@ -83,6 +86,34 @@ std::uint32_t bitIf(const Component& c, std::uint32_t bit) {
     return dynamic_cast<const T*>(&c) ? bit : 0u;
 }
 
+// Half the size of a unit primitive along each of its own axes.
+Vec3 halfExtent(Primitive p) {
+    switch (p) {
+        case Primitive::Capsule:
+        case Primitive::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case Primitive::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        case Primitive::Box:
+        case Primitive::Sphere:
+            break;
+    }
+    return Vec3(0.5f);
+}
+
+// Grows `lo`..`hi` by the box around a unit primitive placed by `m`.
+void include(const Mat4& m, Primitive p, Vec3& lo, Vec3& hi) {
+    const Vec3 h = halfExtent(p);
+    const Vec3 reach = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
+    lo = glm::min(lo, Vec3(m[3]) - reach);
+    hi = glm::max(hi, Vec3(m[3]) + reach);
+}
+
+bool movedByPhysics(const Object& o) {
+    const RigidBody* body = o.get<RigidBody>();
+    return body && body->enabled() && !body->isKinematic;
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -117,6 +148,8 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
     out.fog = Fog{};
     out.windowGlow = 0.0f;
     objects_ = world.allObjects();
+    const PhysicsSystem* physics = world.system<PhysicsSystem>();
+    physics_ = physics ? &physics->physics() : nullptr;
 
     const Environment* env = firstDrawn<Environment>(world);
     if (env) {
@@ -149,9 +182,18 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                 out.cameras.push_back(rc);
             } else if (kind & kMesh) {
                 auto* mesh = static_cast<MeshRenderer*>(c);
-                if (!mesh->hidden)
-                    out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive,
-                                          mesh->windows, mesh->windowColor});
+                if (mesh->hidden) continue;
+                const Mat4 toWorld = o->localToWorld();
+                // Only a box has the four sides that carry windows.
+                const Vec2 windows = mesh->primitive == Primitive::Box ? mesh->windows : Vec2(0.0f);
+                out.meshes.push_back(
+                    {mesh->primitive, toWorld, mesh->color, mesh->emissive, windows, mesh->windowColor});
+                if (physics_ && movedByPhysics(*o)) {
+                    const Vec3 h = halfExtent(mesh->primitive);
+                    GroundShadow shadow;
+                    if (mesh->shadowCaster().cast(*physics_, toWorld, -h, h, 1.0f, shadow))
+                        out.shadows.push_back(shadow);
+                }
             } else if (kind & kModel) {
                 auto* model = static_cast<ModelRenderer*>(c);
                 if (!model->hidden) addModel(*o, *model, out);
@@ -237,11 +279,17 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
 
     poseMatrices(model, pose_, matrices_);
     const Mat4 toWorld = o.localToWorld();
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& part = model.parts[i];
         if (!part.primitive || !visible_[i]) continue;
         out.meshes.push_back({*part.primitive, toWorld * matrices_[i].shape, part.color, Color(0.0f)});
+        include(matrices_[i].shape, *part.primitive, lo, hi);
     }
+    if (!r.shadow || !physics_ || lo.x > hi.x) return;
+    GroundShadow shadow;
+    if (r.shadowCaster().cast(*physics_, toWorld, lo, hi, r.shadowScale, shadow))
+        out.shadows.push_back(shadow);
 }
 
 void RenderListBuilder::addScreenElements(Stage& world, RenderList& out) {

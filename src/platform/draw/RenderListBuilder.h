@@ -11,6 +11,7 @@
 
 namespace mc {
 
+class PhysicsWorld;
 class Stage;
 class Object;
 class Component;
@@ -28,7 +29,8 @@ class RenderListBuilder {
     /// Replaces the items of `out` with what `world` shows now: every drawn camera (lowest depth
     /// first, ties in creation order), light, ambient and fog, then meshes, posed model parts,
     /// lines, texts and particles of active objects in creation order, then the screen elements (by
-    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
+    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws. Models
+    /// and bodies moved by physics add their ground shadows.
     void build(Stage& world, RenderList& out);
 
     /// The models it draws.
@@ -55,6 +57,7 @@ class RenderListBuilder {
     std::vector<std::pair<float, const ScreenElement*>> elements_;
     std::vector<std::pair<const Canvas*, Object*>> canvases_;
     std::vector<Object*> stack_;
+    const PhysicsWorld* physics_ = nullptr;  // the world's, for the shadows' ground; null without one
 };
 
 }  // namespace mc
