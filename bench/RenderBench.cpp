@@ -1,5 +1,7 @@
 // One frame of a city block (2,000 boxes, a ground, the on-screen controls and texts) drawn at
-// 1280×720 into an offscreen picture. Run: ./build/bench/morphcity_bench --benchmark_filter=Render
+// 1280×720 into an offscreen picture; the same block at night with windows on every building and
+// 600 bodies' soft shadows on its streets, against the plain block of the same run.
+// Run: ./build/bench/morphcity_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -119,6 +121,21 @@ void BM_RenderCityBlock(benchmark::State& state) {
     drawFrames(state, cityBlock());
 }
 BENCHMARK(BM_RenderCityBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderCityBlockAtNight(benchmark::State& state) {
+    RenderList list = cityBlock();
+    list.windowGlow = 1.0f;
+    for (MeshItem& m : list.meshes)
+        if (m.primitive == Primitive::Box) m.windows = {2.0f, 3.0f};
+    // A crowd's worth of shadows: 600 bodies spread over the streets between the buildings.
+    for (int i = 0; i < 600; ++i) {
+        const float x = static_cast<float>(i % 30) * 5.0f - 72.5f;
+        const float z = static_cast<float>(i / 30) * 5.0f + 2.5f;
+        list.shadows.push_back({{x, 0.0f, z}, {1.2f, 1.6f}, {0.0f, 1.0f}, 0.5f});
+    }
+    drawFrames(state, list);
+}
+BENCHMARK(BM_RenderCityBlockAtNight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderCityBlockGrayscale(benchmark::State& state) {
     RenderList list = cityBlock();

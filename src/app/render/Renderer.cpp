@@ -13,6 +13,7 @@
 #include "app/render/PngWriter.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/ScreenPass.h"
+#include "app/render/ShadowPass.h"
 #include "app/render/UiPass.h"
 
 namespace mc::app {
@@ -41,6 +42,7 @@ PixelBox clipped(PixelBox b, int width, int height) {
 
 struct Renderer::Impl {
     MeshPass meshes;
+    ShadowPass shadows;
     OverlayPass overlay;
     ScreenPass screen;
     UiPass ui;
@@ -67,8 +69,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     }
     Impl& impl = *r->impl_;
     std::string passError;
-    const bool passesMade = impl.meshes.init(passError) && impl.overlay.init(passError) &&
-                            impl.screen.init(passError) && impl.ui.init(passError);
+    const bool passesMade = impl.meshes.init(passError) && impl.shadows.init(passError) &&
+                            impl.overlay.init(passError) && impl.screen.init(passError) &&
+                            impl.ui.init(passError);
     if (loader.joinable()) loader.join();
     if (!r->font_) {
         error = fontError;
@@ -154,9 +157,12 @@ void Renderer::draw(const RenderList& list, int width, int height, float uiScale
             case CameraClear::Nothing:
                 break;
         }
-        const int meshCalls = impl.meshes.draw(list, view);
+        // Shadows darken the opaque picture and show through what is see-through.
+        const int opaqueCalls = impl.meshes.drawOpaque(list, *camera, view);
+        const int shadowCalls = impl.shadows.draw(list, view);
+        const int meshCalls = opaqueCalls + impl.meshes.drawSeeThrough(list, *camera, view);
         stats_.meshDrawCalls += meshCalls;
-        stats_.drawCalls += meshCalls + impl.overlay.draw(list, view, *font_, impl.atlas);
+        stats_.drawCalls += meshCalls + shadowCalls + impl.overlay.draw(list, view, *font_, impl.atlas);
         if (gray) {
             glBindFramebuffer(GL_FRAMEBUFFER, outer);
             glViewport(box.x0, box.y0, box.width(), box.height());

@@ -70,6 +70,7 @@ struct Moments {
     bool update = true;       ///< `onUpdate`
     bool fixedUpdate = true;  ///< `onFixedUpdate`
     bool lateUpdate = true;   ///< `onLateUpdate`
+    bool triggerStay = true;  ///< `onTriggerStay`
 };
 
 /// Everything the engine knows about one component class.
@@ -81,6 +82,7 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<SequenceInfo> sequences;
     Moments moments;
+    bool behaviour = false;  ///< the class is a `Behaviour`
 
     /// The field called `n`, or null.
     const FieldInfo* field(std::string_view n) const;
@@ -116,8 +118,8 @@ namespace detail {
 /// The class that declares the member a pointer to member points at.
 template <class M>
 struct DeclaringClass;
-template <class R, class C>
-struct DeclaringClass<R (C::*)()> {
+template <class R, class C, class... A>
+struct DeclaringClass<R (C::*)(A...)> {
     using type = C;
 };
 /// True when the member behind a pointer to member is the behaviour base's own.
@@ -137,6 +139,11 @@ constexpr bool overridesFixedUpdate() {
 template <class T>
 constexpr bool overridesLateUpdate() {
     if constexpr (requires { &T::onLateUpdate; }) return !kBehaviourOwn<decltype(&T::onLateUpdate)>;
+    return true;
+}
+template <class T>
+constexpr bool overridesTriggerStay() {
+    if constexpr (requires { &T::onTriggerStay; }) return !kBehaviourOwn<decltype(&T::onTriggerStay)>;
     return true;
 }
 std::string jsonTypeError(const nlohmann::json& v, std::string_view expected);
@@ -411,7 +418,8 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     info->type = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
     info->moments = {detail::overridesUpdate<T>(), detail::overridesFixedUpdate<T>(),
-                     detail::overridesLateUpdate<T>()};
+                     detail::overridesLateUpdate<T>(), detail::overridesTriggerStay<T>()};
+    info->behaviour = std::is_base_of_v<Behaviour, T>;
     ClassBuilder<T> builder(*info);
     T::describe(builder);
     TypeInfo& ref = *info;

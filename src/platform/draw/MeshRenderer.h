@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
+#include "platform/draw/GroundShadowCaster.h"
 #include "platform/render/RenderList.h"
 
 namespace mc {
@@ -22,6 +23,8 @@ struct FieldCodec<Primitive> {
 };
 
 /// A coloured primitive on its object. Drawn while enabled, not hidden and its object active.
+/// On an object moved by a dynamic `RigidBody` (a crate, a barrel) it casts a soft ground shadow
+/// as a model does (see `ModelRenderer`); the fixed city casts none.
 class MeshRenderer : public Component {
   public:
     static void describe(ClassBuilder<MeshRenderer>& c);
@@ -32,6 +35,12 @@ class MeshRenderer : public Component {
     bool hidden = false;                   ///< draws nothing while true (the object stays as it is)
     Vec2 windows{0.0f};  ///< a box's four sides show a grid of windows: world width and height of one cell; 0 for none
     Color windowColor{0.55f, 0.65f, 0.75f, 1.0f};  ///< glass by day; lit windows glow by the scene's `Environment.windowGlow`
+
+    /// Where its shadow last found the ground. Used by the render walk.
+    GroundShadowCaster& shadowCaster() { return shadowCaster_; }
+
+  private:
+    GroundShadowCaster shadowCaster_;
 };
 
 }  // namespace mc

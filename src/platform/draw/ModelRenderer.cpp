@@ -8,7 +8,9 @@ void ModelRenderer::describe(ClassBuilder<ModelRenderer>& c) {
     c.field("model", &ModelRenderer::model)
         .field("hidden", &ModelRenderer::hidden)
         .field("shownParts", &ModelRenderer::shownParts)
-        .field("hiddenParts", &ModelRenderer::hiddenParts);
+        .field("hiddenParts", &ModelRenderer::hiddenParts)
+        .field("shadow", &ModelRenderer::shadow)
+        .field("shadowScale", &ModelRenderer::shadowScale);
 }
 
 void ModelRenderer::setPartVisible(std::string_view name, bool on) {

@@ -8,6 +8,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/draw/GroundShadowCaster.h"
 
 namespace mc {
 
@@ -19,6 +20,9 @@ namespace mc {
 /// file says, unless the renderer's object has a direct child named like the part: then the part
 /// shows exactly while that child is active (so a scene shows the wings by activating "Wings").
 /// `setPartVisible` decides over both.
+///
+/// A soft shadow lies on the ground below it, an ellipse over the posed parts' extent, darkest
+/// while it stands on the ground and gone from `GroundShadowCaster::kFadeHeight` above it.
 class ModelRenderer : public Component {
   public:
     static void describe(ClassBuilder<ModelRenderer>& c);
@@ -27,6 +31,8 @@ class ModelRenderer : public Component {
     bool hidden = false;                   ///< draws nothing while true
     std::vector<std::string> shownParts;   ///< parts shown whatever the file and children say
     std::vector<std::string> hiddenParts;  ///< parts not shown whatever the file and children say
+    bool shadow = true;                    ///< casts its soft shadow on the ground
+    float shadowScale = 1.0f;              ///< the shadow's size against the posed parts' extent
 
     /// Shows or hides part `name` (with what lies below it) from now on.
     void setPartVisible(std::string_view name, bool on);
@@ -34,6 +40,8 @@ class ModelRenderer : public Component {
     /// The clip `player` shows now, remembering one that ended so that its last pose holds; empty
     /// for the rest pose. `time` is set to the seconds into it. Called by the render walk.
     const std::string& shownClip(const ClipPlayer& player, float& time);
+    /// Where its shadow last found the ground. Used by the render walk.
+    GroundShadowCaster& shadowCaster() { return shadowCaster_; }
 
   private:
     struct Held {
@@ -41,6 +49,7 @@ class ModelRenderer : public Component {
         std::string clip;
     };
     std::vector<Held> held_;
+    GroundShadowCaster shadowCaster_;
 };
 
 }  // namespace mc

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Stage.h"
 #include "platform/draw/Environment.h"
 #include "platform/draw/Light.h"
@@ -13,6 +15,9 @@
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 
@@ -53,13 +58,60 @@ TextAlign alignOf(int alignment) {
 }
 
 template <class T>
-T* firstDrawn(const std::vector<Object*>& objects) {
-    for (Object* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        for (T* c : o->getAll<T>())
-            if (c->enabled()) return c;
-    }
+T* firstDrawn(const Stage& world) {
+    for (T* c : world.findAll<T>())
+        if (c->object().activeInHierarchy() && c->enabled()) return c;
     return nullptr;
+}
+
+// The kinds of component the builder draws or reads, as bits of one mask per component class.
+enum Kind : std::uint32_t {
+    kCamera = 1u << 0,
+    kMesh = 1u << 1,
+    kModel = 1u << 2,
+    kSkid = 1u << 3,
+    kLine = 1u << 4,
+    kParticles = 1u << 5,
+    kTextMesh = 1u << 6,
+    kClipPlayer = 1u << 7,
+    kImage = 1u << 8,
+    kSlider = 1u << 9,
+    kText = 1u << 10,
+    kButton = 1u << 11,
+    kCanvas = 1u << 12,
+};
+
+template <class T>
+std::uint32_t bitIf(const Component& c, std::uint32_t bit) {
+    return dynamic_cast<const T*>(&c) ? bit : 0u;
+}
+
+// Half the size of a unit primitive along each of its own axes.
+Vec3 halfExtent(Primitive p) {
+    switch (p) {
+        case Primitive::Capsule:
+        case Primitive::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case Primitive::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        case Primitive::Box:
+        case Primitive::Sphere:
+            break;
+    }
+    return Vec3(0.5f);
+}
+
+// Grows `lo`..`hi` by the box around a unit primitive placed by `m`.
+void include(const Mat4& m, Primitive p, Vec3& lo, Vec3& hi) {
+    const Vec3 h = halfExtent(p);
+    const Vec3 reach = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
+    lo = glm::min(lo, Vec3(m[3]) - reach);
+    hi = glm::max(hi, Vec3(m[3]) + reach);
+}
+
+bool movedByPhysics(const Object& o) {
+    const RigidBody* body = o.get<RigidBody>();
+    return body && body->enabled() && !body->isKinematic;
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
@@ -70,6 +122,25 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 RenderListBuilder::RenderListBuilder(ModelLibrary& models) : models_(models) {}
 
+std::uint32_t RenderListBuilder::kindOf(const Component& c) {
+    const TypeInfo* type = &c.typeInfo();
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    const std::uint32_t kind = bitIf<Camera>(c, kCamera) | bitIf<MeshRenderer>(c, kMesh) |
+                               bitIf<ModelRenderer>(c, kModel) | bitIf<SkidMarks>(c, kSkid) |
+                               bitIf<LineRenderer>(c, kLine) | bitIf<ParticleSystem>(c, kParticles) |
+                               bitIf<TextMesh>(c, kTextMesh) | bitIf<ClipPlayer>(c, kClipPlayer) |
+                               bitIf<Image>(c, kImage) | bitIf<Slider>(c, kSlider) | bitIf<Text>(c, kText) |
+                               bitIf<Button>(c, kButton) | bitIf<Canvas>(c, kCanvas);
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
+Component* RenderListBuilder::firstOfKind(const Object& o, std::uint32_t kind) {
+    for (const auto& c : o.components())
+        if (kindOf(*c) & kind) return c.get();
+    return nullptr;
+}
+
 void RenderListBuilder::build(Stage& world, RenderList& out) {
     out.clearItems();
     out.light = DirectionalLight{};
@@ -77,14 +148,16 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
     out.fog = Fog{};
     out.windowGlow = 0.0f;
     objects_ = world.allObjects();
+    const PhysicsSystem* physics = world.system<PhysicsSystem>();
+    physics_ = physics ? &physics->physics() : nullptr;
 
-    const Environment* env = firstDrawn<Environment>(objects_);
+    const Environment* env = firstDrawn<Environment>(world);
     if (env) {
         out.ambient = env->ambient;
         out.fog = {env->fog, env->fogColor, env->fogStart, env->fogEnd};
         out.windowGlow = env->windowGlow;
     }
-    if (const Light* light = firstDrawn<Light>(objects_)) {
+    if (const Light* light = firstDrawn<Light>(world)) {
         out.light.direction = light->object().forward();
         out.light.color = light->color;
         out.light.intensity = light->intensity;
@@ -95,7 +168,11 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
         for (const auto& component : o->components()) {
             Component* c = component.get();
             if (!c->enabled()) continue;
-            if (auto* cam = dynamic_cast<Camera*>(c)) {
+            // The first of these kinds that the component is decides how it draws.
+            const std::uint32_t kind = kindOf(*c);
+            if (!(kind & (kCamera | kMesh | kModel | kSkid | kLine | kParticles | kTextMesh))) continue;
+            if (kind & kCamera) {
+                auto* cam = static_cast<Camera*>(c);
                 RenderCamera rc = cam->renderCamera();
                 if (env) {
                     rc.skyTop = env->skyTop;
@@ -103,16 +180,29 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                     rc.skyGround = env->skyGround;
                 }
                 out.cameras.push_back(rc);
-            } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                if (!mesh->hidden)
-                    out.meshes.push_back({mesh->primitive, o->localToWorld(), mesh->color, mesh->emissive,
-                                          mesh->windows, mesh->windowColor});
-            } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
+            } else if (kind & kMesh) {
+                auto* mesh = static_cast<MeshRenderer*>(c);
+                if (mesh->hidden) continue;
+                const Mat4 toWorld = o->localToWorld();
+                // Only a box has the four sides that carry windows.
+                const Vec2 windows = mesh->primitive == Primitive::Box ? mesh->windows : Vec2(0.0f);
+                out.meshes.push_back(
+                    {mesh->primitive, toWorld, mesh->color, mesh->emissive, windows, mesh->windowColor});
+                if (physics_ && movedByPhysics(*o)) {
+                    const Vec3 h = halfExtent(mesh->primitive);
+                    GroundShadow shadow;
+                    if (mesh->shadowCaster().cast(*physics_, toWorld, -h, h, 1.0f, shadow))
+                        out.shadows.push_back(shadow);
+                }
+            } else if (kind & kModel) {
+                auto* model = static_cast<ModelRenderer*>(c);
                 if (!model->hidden) addModel(*o, *model, out);
-            } else if (auto* skid = dynamic_cast<SkidMarks*>(c)) {
+            } else if (kind & kSkid) {
+                auto* skid = static_cast<SkidMarks*>(c);
                 for (int i = 0; i < skid->markCount(); ++i)
                     out.meshes.push_back({Primitive::Box, skid->mark(i), skid->color, Color(0.0f)});
-            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            } else if (kind & kLine) {
+                auto* line = static_cast<LineRenderer*>(c);
                 if (line->points.size() < 2) continue;
                 LineStrip strip{line->points, line->width, line->color};
                 if (!line->useWorldSpace) {
@@ -120,10 +210,12 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                     for (Vec3& p : strip.points) p = Vec3(m * Vec4(p, 1.0f));
                 }
                 out.lines.push_back(std::move(strip));
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            } else if (kind & kParticles) {
+                auto* ps = static_cast<ParticleSystem*>(c);
                 if (ps->particleCount() == 0) continue;
                 out.particles.push_back({ps->particles(), ps->size, ps->color});
-            } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+            } else {
+                auto* text = static_cast<TextMesh*>(c);
                 if (text->text.empty()) continue;
                 out.texts.push_back({text->text, o->localToWorld(), text->size, text->color,
                                      alignOf(text->alignment), TextAlign::Center});
@@ -153,9 +245,9 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
 
     pose_ = restPose(model);
     float time = 0.0f;
-    for (ClipPlayer* p : o.getAll<ClipPlayer>()) {
-        if (!p->enabled()) continue;
-        const std::string& clip = r.shownClip(*p, time);
+    for (const auto& component : o.components()) {
+        if (!(kindOf(*component) & kClipPlayer) || !component->enabled()) continue;
+        const std::string& clip = r.shownClip(static_cast<ClipPlayer&>(*component), time);
         if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip)) samplePose(model, *c, time, pose_);
         break;
     }
@@ -166,10 +258,10 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
     for (Object* child : o.children()) {
         const int part = model.findPart(child->name());
         if (part >= 0) visible_[static_cast<std::size_t>(part)] = child->activeInHierarchy() ? 1 : 0;
-        if (!child->activeInHierarchy() || child->get<ModelRenderer>()) continue;
-        for (ClipPlayer* p : child->getAll<ClipPlayer>()) {
-            if (!p->enabled()) continue;
-            const std::string& clip = r.shownClip(*p, time);
+        if (!child->activeInHierarchy() || firstOfKind(*child, kModel)) continue;
+        for (const auto& component : child->components()) {
+            if (!(kindOf(*component) & kClipPlayer) || !component->enabled()) continue;
+            const std::string& clip = r.shownClip(static_cast<ClipPlayer&>(*component), time);
             if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip))
                 applyClip(model, *c, time, pose_);
             break;
@@ -187,33 +279,32 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
 
     poseMatrices(model, pose_, matrices_);
     const Mat4 toWorld = o.localToWorld();
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& part = model.parts[i];
         if (!part.primitive || !visible_[i]) continue;
         out.meshes.push_back({*part.primitive, toWorld * matrices_[i].shape, part.color, Color(0.0f)});
+        include(matrices_[i].shape, *part.primitive, lo, hi);
     }
+    if (!r.shadow || !physics_ || lo.x > hi.x) return;
+    GroundShadow shadow;
+    if (r.shadowCaster().cast(*physics_, toWorld, lo, hi, r.shadowScale, shadow))
+        out.shadows.push_back(shadow);
 }
 
 void RenderListBuilder::addScreenElements(Stage& world, RenderList& out) {
-    struct Element {
-        float z;
-        const ScreenElement* e;
-    };
-    std::vector<Element> elements;
-    for (Object* o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        for (const ScreenElement* e : o->getAll<ScreenElement>())
-            if (e->enabled()) elements.push_back({o->localPosition().z, e});
-    }
+    elements_.clear();
+    for (const ScreenElement* e : world.findAll<ScreenElement>())
+        if (e->object().activeInHierarchy() && e->enabled()) elements_.emplace_back(e->object().localPosition().z, e);
     // Higher z lies in front, so it draws later.
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const Element& a, const Element& b) { return a.z < b.z; });
+    std::stable_sort(elements_.begin(), elements_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     const Input& in = world.input();
-    for (const Element& el : elements) {
+    for (const auto& [z, e] : elements_) {
         UiImage img;
-        img.rect = pixels(el.e->rect(in.screenWidth(), in.screenHeight()));
-        img.color = el.e->color;
-        img.sprite = spriteOf(el.e->sprite);
+        img.rect = pixels(e->rect(in.screenWidth(), in.screenHeight()));
+        img.color = e->color;
+        img.sprite = spriteOf(e->sprite);
         img.cornerRadius = std::min(img.rect.w, img.rect.h) * 0.2f;
         img.ringWidth = std::max(2.0f, std::min(img.rect.w, img.rect.h) * 0.08f);
         out.ui.emplace_back(img);
@@ -221,29 +312,35 @@ void RenderListBuilder::addScreenElements(Stage& world, RenderList& out) {
 }
 
 void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
-    std::vector<std::pair<const Canvas*, Object*>> canvases;
-    for (Object* o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        if (const Canvas* c = o->get<Canvas>(); c && c->enabled()) canvases.emplace_back(c, o);
+    // The first canvas of each active object, in creation order.
+    canvases_.clear();
+    const Object* previous = nullptr;
+    for (const Canvas* c : world.findAll<Canvas>()) {
+        Object& o = c->object();
+        if (&o == previous) continue;
+        previous = &o;
+        if (o.activeInHierarchy() && c->enabled()) canvases_.emplace_back(c, &o);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
 
     const UiSystem* ui = world.system<UiSystem>();
     if (!ui) return;
     const float screenHeight = static_cast<float>(world.input().screenHeight());
-    for (const auto& [canvas, root] : canvases) {
+    for (const auto& [canvas, root] : canvases_) {
         // The canvas's layout scale, as its rectangles use; texts and corners follow it.
         const float k = screenHeight / (canvas->referenceHeight > 0.0f ? canvas->referenceHeight : 720.0f);
-        std::vector<Object*> stack{root};
-        while (!stack.empty()) {
-            Object* o = stack.back();
-            stack.pop_back();
+        stack_.assign(1, root);
+        while (!stack_.empty()) {
+            Object* o = stack_.back();
+            stack_.pop_back();
             const PixelRect rect = pixels(ui->rectOf(*o));
-            const Button* button = o->get<Button>();
+            const auto* button = static_cast<const Button*>(firstOfKind(*o, kButton));
             const bool pressed = button && button->isActiveAndEnabled() && button->pressed();
-            for (const Image* image : o->getAll<Image>()) {
-                if (!image->enabled()) continue;
+            // Images, then sliders, then texts, each in component order.
+            for (const auto& component : o->components()) {
+                if (!(kindOf(*component) & kImage) || !component->enabled()) continue;
+                const auto* image = static_cast<const Image*>(component.get());
                 UiImage img;
                 img.rect = rect;
                 img.color = image->color;
@@ -256,8 +353,9 @@ void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
                 img.fillAmount = image->fillAmount();
                 out.ui.emplace_back(img);
             }
-            for (const Slider* slider : o->getAll<Slider>()) {
-                if (!slider->enabled()) continue;
+            for (const auto& component : o->components()) {
+                if (!(kindOf(*component) & kSlider) || !component->enabled()) continue;
+                const auto* slider = static_cast<const Slider*>(component.get());
                 UiImage back;
                 back.rect = rect;
                 back.color = slider->backColor;
@@ -268,15 +366,17 @@ void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
                 bar.fillAmount = slider->value();
                 out.ui.emplace_back(bar);
             }
-            for (const Text* text : o->getAll<Text>()) {
-                if (!text->enabled() || text->text.empty()) continue;
+            for (const auto& component : o->components()) {
+                if (!(kindOf(*component) & kText) || !component->enabled()) continue;
+                const auto* text = static_cast<const Text*>(component.get());
+                if (text->text.empty()) continue;
                 out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color,
                                            alignOf(text->alignment), TextAlign::Center});
             }
             // Depth-first in child order: push the children last-first. A nested canvas draws as its own.
             const auto& children = o->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if ((*it)->activeInHierarchy() && !(*it)->get<Canvas>()) stack.push_back(*it);
+                if ((*it)->activeInHierarchy() && !firstOfKind(**it, kCanvas)) stack_.push_back(*it);
         }
     }
 }

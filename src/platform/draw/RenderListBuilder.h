@@ -1,6 +1,8 @@
 #pragma once
 // The walk from a world's scene to one frame's RenderList.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/model/ModelLibrary.h"
@@ -9,9 +11,14 @@
 
 namespace mc {
 
+class PhysicsWorld;
 class Stage;
 class Object;
+class Component;
+class Canvas;
 class ModelRenderer;
+class ScreenElement;
+struct TypeInfo;
 
 /// Fills render lists from a world. Keeps its scratch buffers between frames; one per world.
 class RenderListBuilder {
@@ -22,13 +29,18 @@ class RenderListBuilder {
     /// Replaces the items of `out` with what `world` shows now: every drawn camera (lowest depth
     /// first, ties in creation order), light, ambient and fog, then meshes, posed model parts,
     /// lines, texts and particles of active objects in creation order, then the screen elements (by
-    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws.
+    /// their z) and the canvases (by sort order, each depth-first) as user-interface draws. Models
+    /// and bodies moved by physics add their ground shadows.
     void build(Stage& world, RenderList& out);
 
     /// The models it draws.
     ModelLibrary& models() { return models_; }
 
   private:
+    /// What the builder draws of a component, as bits: the kinds of component it is.
+    std::uint32_t kindOf(const Component& c);
+    /// The first component of `o` of any of the kinds in `kind`, or null.
+    Component* firstOfKind(const Object& o, std::uint32_t kind);
     void addModel(Object& o, ModelRenderer& r, RenderList& out);
     void addScreenElements(Stage& world, RenderList& out);
     void addCanvases(Stage& world, RenderList& out);
@@ -39,6 +51,13 @@ class RenderListBuilder {
     std::vector<PartMatrices> matrices_;
     std::vector<char> visible_;
     std::vector<Object*> objects_;
+    // The kinds of each component class met so far: the walk asks each class once, not each
+    // component every frame.
+    std::unordered_map<const TypeInfo*, std::uint32_t> kinds_;
+    std::vector<std::pair<float, const ScreenElement*>> elements_;
+    std::vector<std::pair<const Canvas*, Object*>> canvases_;
+    std::vector<Object*> stack_;
+    const PhysicsWorld* physics_ = nullptr;  // the world's, for the shadows' ground; null without one
 };
 
 }  // namespace mc

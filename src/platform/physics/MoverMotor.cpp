@@ -58,7 +58,8 @@ glm::vec3 MoverMotor::beginStep(float dt) {
 
 void MoverMotor::endStep(const MoveResult& result) {
     if (!settings_.enabled) return;
-    grounded_ = result.grounded && verticalSpeed_ <= 0.0f;
+    // A slope steeper than the limit holds nothing up: the mover keeps falling and slides down it.
+    grounded_ = result.standing && verticalSpeed_ <= 0.0f;
     if (grounded_) verticalSpeed_ = 0.0f;
     if (result.above && verticalSpeed_ > 0.0f) verticalSpeed_ = 0.0f;
 }

@@ -39,7 +39,7 @@ public:
     void stop();
     /// True unless disabled.
     bool isEnabled() const { return settings_.enabled; }
-    /// True when the last step ended on the ground.
+    /// True when the last step ended on ground within the mover's slope limit.
     bool isGrounded() const { return grounded_; }
     /// The motor's own vertical speed, world units per second (up is positive).
     float verticalSpeed() const { return verticalSpeed_; }

@@ -210,11 +210,12 @@ void MoverSolver::slide(glm::vec3& centre, glm::vec3 delta, Pass pass, MoveResul
             return;
         }
         classify(hit.normal, result);
+        const bool walkable = hit.normal.y >= walkableCos_;
+        result.standing |= walkable;
         const float advance = std::clamp(hit.distance - back, 0.0f, length);
         centre += direction * advance;
         remaining = direction * (length - advance);
 
-        const bool walkable = hit.normal.y >= walkableCos_;
         if (pass == Pass::Down && walkable) return;  // landed: walkable ground holds the mover
         glm::vec3 normal = hit.normal;
         if (pass == Pass::Side && !walkable) {

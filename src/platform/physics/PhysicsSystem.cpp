@@ -162,7 +162,6 @@ void PhysicsSystem::sceneChanging(Stage&) {
     particles_ = std::make_unique<ParticleSimulation>();
     fallLimit_.reset();
     owners_.clear();
-    openTriggers_.clear();
     retiring_.clear();
 }
 
@@ -216,27 +215,35 @@ void PhysicsSystem::writeBack(std::optional<float> limit) {
 // ---------------------------------------------------------------------------------------------
 // Hand-out
 
-void PhysicsSystem::deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call) {
+template <class Call>
+void PhysicsSystem::deliver(Stage& world, Object& object, bool stay, const Call& call) {
     // Components are never removed during a step; those that calls add wait for the next event.
-    // Each behaviour is checked again just before its call.
+    // Each behaviour is checked again just before its call. A lasting trigger contact goes only to
+    // the classes that listen for it.
     const std::size_t count = object.components().size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        Component* c = object.components()[i].get();
+        const TypeInfo& type = c->typeInfo();
+        if (!type.behaviour || (stay && !type.moments.triggerStay)) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!b->started() || !b->isActiveAndEnabled()) continue;
         world.guarded([&] { call(*b); }, b->typeName());
     }
+}
+
+void PhysicsSystem::countOpen(std::uint64_t key, int change) {
+    if (Owner* o = owner(key)) o->openTriggers = std::max(0, o->openTriggers + change);
 }
 
 void PhysicsSystem::handOutContacts(Stage& world) {
     const std::vector<ContactEvent>& events = world_->contactEvents();
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactEvent& e = events[i];
-        const std::pair<std::uint64_t, std::uint64_t> pair = std::minmax(e.a.user, e.b.user);
+        // Every trigger end follows its begin: the count of each side tells whether it is in one.
         if (e.kind == ContactKind::TriggerBegin || e.kind == ContactKind::TriggerEnd) {
-            const auto at = std::lower_bound(openTriggers_.begin(), openTriggers_.end(), pair);
-            const bool open = at != openTriggers_.end() && *at == pair;
-            if (e.kind == ContactKind::TriggerBegin && !open) openTriggers_.insert(at, pair);
-            if (e.kind == ContactKind::TriggerEnd && open) openTriggers_.erase(at);
+            const int change = e.kind == ContactKind::TriggerBegin ? 1 : -1;
+            countOpen(e.a.user, change);
+            countOpen(e.b.user, change);
         }
         Collider* a = colliderOf(e.a.user);
         Collider* b = colliderOf(e.b.user);
@@ -247,17 +254,17 @@ void PhysicsSystem::handOutContacts(Stage& world) {
             if (!me || !me->object().activeInHierarchy()) return;
             switch (e.kind) {
                 case ContactKind::TriggerBegin:
-                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerBegin(other); });
+                    deliver(world, me->object(), false, [&](Behaviour& x) { x.onTriggerBegin(other); });
                     break;
                 case ContactKind::TriggerStay:
-                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerStay(other); });
+                    deliver(world, me->object(), true, [&](Behaviour& x) { x.onTriggerStay(other); });
                     break;
                 case ContactKind::TriggerEnd:
-                    deliver(world, me->object(), [&](Behaviour& x) { x.onTriggerEnd(other); });
+                    deliver(world, me->object(), false, [&](Behaviour& x) { x.onTriggerEnd(other); });
                     break;
                 case ContactKind::CollisionBegin: {
                     const Collision collision{&other, &other.object(), e.point, normal};
-                    deliver(world, me->object(), [&](Behaviour& x) { x.onCollisionBegin(collision); });
+                    deliver(world, me->object(), false, [&](Behaviour& x) { x.onCollisionBegin(collision); });
                     break;
                 }
             }
@@ -275,7 +282,7 @@ void PhysicsSystem::handOutParticleHits(Stage& world) {
         Collider* hit = receiverOf(hits[i].colliderUser);
         if (!system || !hit || !hit->object().activeInHierarchy()) continue;
         Object& source = system->object();
-        deliver(world, hit->object(), [&](Behaviour& x) { x.onParticleHit(source); });
+        deliver(world, hit->object(), false, [&](Behaviour& x) { x.onParticleHit(source); });
     }
 }
 
@@ -306,8 +313,8 @@ void PhysicsSystem::retire(std::uint64_t key) {
 }
 
 bool PhysicsSystem::inOpenContact(std::uint64_t key) const {
-    return std::any_of(openTriggers_.begin(), openTriggers_.end(),
-                       [key](const auto& p) { return p.first == key || p.second == key; });
+    const Owner* o = owner(key);
+    return o && o->openTriggers > 0;
 }
 
 void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -101,6 +102,7 @@ private:
         Ref<ParticleSystem> particles;    ///< set for an emitter
         std::unique_ptr<Object> standIn;  ///< the likeness of a destroyed collider, for its ends
         bool retired = false;             ///< its body is gone; forgotten after the next hand-out
+        int openTriggers = 0;             ///< trigger contacts begun and not yet ended
     };
 
     std::uint64_t newKey();
@@ -121,7 +123,9 @@ private:
     void gatherParts(RigidBody& body);
     void detach(Collider& collider);
     void compactLists();
-    void deliver(Stage& world, Object& object, const std::function<void(Behaviour&)>& call);
+    template <class Call>
+    void deliver(Stage& world, Object& object, bool stay, const Call& call);
+    void countOpen(std::uint64_t key, int change);
     void handOutContacts(Stage& world);
     void handOutParticleHits(Stage& world);
     void writeBack(std::optional<float> limit);
@@ -134,9 +138,7 @@ private:
 
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<ParticleSimulation> particles_;
-    std::map<std::uint64_t, Owner> owners_;
-    /// (lower key, higher key), sorted; a vector, so that steady steps reuse its room
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> openTriggers_;
+    std::unordered_map<std::uint64_t, Owner> owners_;
     std::vector<std::uint64_t> retiring_;  ///< retired since the last world step
     std::vector<std::uint64_t> due_;       ///< retired before the step that runs; swapped with retiring_
     std::uint64_t nextKey_ = 1;

@@ -153,6 +153,7 @@ struct MoverSettings {
 /// What one move touched.
 struct MoveResult {
     bool grounded = false;     ///< something was touched below (the ground)
+    bool standing = false;     ///< what was touched below is within the mover's slope limit
     bool sides = false;        ///< something was touched at the sides
     bool above = false;        ///< something was touched above
     glm::vec3 moved{0.0f};     ///< the displacement actually made, world units

@@ -5,6 +5,7 @@ namespace mc {
 void RenderList::clearItems() {
     cameras.clear();
     meshes.clear();
+    shadows.clear();
     lines.clear();
     texts.clear();
     particles.clear();

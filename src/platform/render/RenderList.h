@@ -68,6 +68,14 @@ struct MeshItem {
     Color windowColor{0.55f, 0.65f, 0.75f, 1.0f};  ///< the windows' glass colour
 };
 
+/// A soft dark ellipse lying flat on the ground under a body, blurred towards its rim.
+struct GroundShadow {
+    Vec3 centre{0.0f};       ///< world point on the ground under the body's middle
+    Vec2 size{1.0f, 1.0f};   ///< x: full width across the heading, y: full length along it, world units
+    Vec2 along{0.0f, 1.0f};  ///< unit world XZ direction of the length (the body's heading)
+    float darkness = 0.5f;   ///< 0..1: how much it darkens the ground at its middle
+};
+
 /// A polyline drawn as a ribbon facing the camera.
 struct LineStrip {
     std::vector<Vec3> points;             ///< world points, in order
@@ -153,6 +161,7 @@ struct RenderList {
     Fog fog;
     float windowGlow = 0.0f;  ///< 0 by day to 1 at night: how brightly lit windows shine
     std::vector<MeshItem> meshes;
+    std::vector<GroundShadow> shadows;  ///< drawn over the opaque meshes, under the see-through ones
     std::vector<LineStrip> lines;
     std::vector<WorldText> texts;
     std::vector<ParticleBatch> particles;

@@ -467,5 +467,111 @@ TEST_F(RendererTest, ScreenshotTooLargeForGlIsAnError) {
     EXPECT_NE(error.find("never.png"), std::string::npos) << error;
 }
 
+TEST_F(RendererTest, GroundShadowDarkensTheGroundUnderItAndFadesToItsRim) {
+    RenderList list = knownScene();
+    const Vec3 under{2.0f, 0.0f, 2.0f};
+    list.shadows.push_back({under, {2.0f, 3.0f}, {0.0f, 1.0f}, 0.5f});
+    const Picture p = render(list);
+    const CameraView& view = list.cameras[0].view;
+    const glm::ivec3 ground = bytes(Vec3(kGround) * kLit);
+    // At its middle the ground keeps half its colour; beyond its rim the ground is untouched.
+    expectColor(p.at(view.worldToScreen(under)), glm::ivec3(Vec3(ground) * 0.5f), 4);
+    expectColor(p.at(view.worldToScreen(under + Vec3(1.4f, 0, 0))), ground);
+    const glm::ivec3 nearRim = p.at(view.worldToScreen(under + Vec3(0.8f, 0, 0)));
+    EXPECT_GT(nearRim.g, p.at(view.worldToScreen(under)).g + 3);
+    EXPECT_LT(nearRim.g, ground.g);
+    // The box in front of nothing keeps its colour: a shadow only lies on what is under it.
+    expectColor(p.at(view.worldToScreen(kBoxFront)), bytes(Vec3(kRed) * kLit));
+    EXPECT_EQ(renderer_->lastFrame().meshDrawCalls, 2);
+}
+
+// A building 10 m wide, deep and tall with 2 × 3 m window cells, seen from in front and above.
+struct Building {
+    RenderList list;
+    Vec3 centre{0.0f, 5.0f, 10.0f};
+
+    explicit Building(float glow) {
+        RenderCamera c = sceneCamera();
+        c.view.position = {0.0f, 16.0f, -9.0f};
+        c.view.rotation = lookRotation(Vec3{0.0f, 8.0f, 10.0f} - c.view.position);
+        c.skyTop = {0.05f, 0.05f, 0.12f, 1.0f};
+        c.skyHorizon = {0.1f, 0.1f, 0.2f, 1.0f};
+        list.cameras.push_back(c);
+        list.light.direction = {0.0f, -1.0f, 1.0f};
+        list.ambient = Color(kAmbient, 1.0f);
+        list.windowGlow = glow;
+        list.meshes.push_back({Primitive::Plane, trs({0, 0, 0}, {20, 1, 20}), kGround, {}});
+        list.meshes.push_back({Primitive::Box,
+                               trs(centre, Vec3(10.0f)),
+                               {0.7f, 0.65f, 0.6f, 1.0f},
+                               {},
+                               {2.0f, 3.0f},
+                               {0.3f, 0.4f, 0.5f, 1.0f}});
+    }
+    // The front face's point at `u` metres from its left edge and `v` up from the ground.
+    Vec3 front(float u, float v) const { return {u - 5.0f, v, 5.0f}; }
+    const CameraView& view() const { return list.cameras[0].view; }
+};
+
+TEST_F(RendererTest, WindowsShowOnTheFourSidesAndNotOnTheRoof) {
+    Building day(0.0f);
+    const Picture with = render(day.list);
+    Building plain(0.0f);
+    plain.list.meshes[1].windows = {0.0f, 0.0f};
+    const Picture without = render(plain.list);
+    const CameraView& view = day.view();
+
+    // The roof is the same with or without windows.
+    for (const Vec3 roof : {Vec3{0, 10, 10}, Vec3{-3, 10, 7}, Vec3{3.5f, 10, 13}}) {
+        const Vec3 s = view.worldToScreen(roof);
+        ASSERT_GT(s.z, 0.0f);
+        expectColor(with.at(s), without.at(s), 0);
+    }
+    // On the front every pane is glass and every frame between panes is darker than the wall.
+    const glm::ivec3 wall = without.at(view.worldToScreen(day.front(5.0f, 5.0f)));
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const glm::ivec3 pane =
+                with.at(view.worldToScreen(day.front(column * 2.0f + 1.0f, row * 3.0f + 1.65f)));
+            const glm::ivec3 frame =
+                with.at(view.worldToScreen(day.front(column * 2.0f + 0.35f, row * 3.0f + 1.65f)));
+            EXPECT_LT(pane.r, wall.r - 30) << column << "," << row;
+            EXPECT_LT(frame.r, wall.r - 10) << column << "," << row;
+            EXPECT_GT(pane.b, pane.r) << "glass is bluish " << column << "," << row;
+        }
+    }
+    // Between two columns of cells the wall shows as it is.
+    expectColor(with.at(view.worldToScreen(day.front(2.0f, 1.0f))),
+                without.at(view.worldToScreen(day.front(2.0f, 1.0f))), 6);
+}
+
+TEST_F(RendererTest, AtNightSomeWindowsGlowAndTheSameOnesEveryFrame) {
+    Building night(1.0f);
+    const Picture first = render(night.list);
+    const Picture again = render(night.list);
+    EXPECT_EQ(first.rgba, again.rgba);
+    Building day(0.0f);
+    const Picture unlit = render(day.list);
+    int lit = 0;
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const Vec3 s = night.view().worldToScreen(night.front(column * 2.0f + 1.0f, row * 3.0f + 1.65f));
+            const glm::ivec3 pane = first.at(s);
+            if (pane.r > 170 && pane.r > pane.b + 40) {
+                ++lit;
+            } else {
+                expectColor(pane, unlit.at(s), 2);  // an unlit window is glass as by day
+            }
+        }
+    }
+    EXPECT_GE(lit, 2);
+    EXPECT_LE(lit, 11);
+    // Another building elsewhere lights other windows, so that streets do not repeat.
+    Building moved(1.0f);
+    moved.list.meshes[1].model = trs(moved.centre + Vec3(37.0f, 0, 0), Vec3(10.0f));
+    moved.list.cameras[0].view.position.x += 37.0f;
+    EXPECT_NE(render(moved.list).rgba, first.rgba);
+}
+
 }  // namespace
 }  // namespace mc::app

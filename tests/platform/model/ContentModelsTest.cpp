@@ -287,6 +287,26 @@ TEST(ContentModels, TheRobotAimsItsRightArmGunForward) {
     }
 }
 
+TEST(ContentModels, CiviliansInOtherColoursMoveLikeTheCivilian) {
+    const Model& person = model("civilian");
+    for (const char* name : {"civilian_2", "civilian_3", "civilian_4"}) {
+        const Model& other = model(name);
+        ASSERT_EQ(other.parts.size(), person.parts.size()) << name;
+        int recoloured = 0;
+        for (std::size_t i = 0; i < person.parts.size(); ++i) {
+            EXPECT_EQ(other.parts[i].name, person.parts[i].name) << name;
+            EXPECT_EQ(other.parts[i].parent, person.parts[i].parent) << name;
+            if (other.parts[i].color != person.parts[i].color) ++recoloured;
+        }
+        EXPECT_GE(recoloured, 5) << name << " looks like the civilian";
+        ASSERT_EQ(other.clips.size(), person.clips.size()) << name;
+        for (std::size_t i = 0; i < person.clips.size(); ++i) {
+            EXPECT_EQ(other.clips[i].name, person.clips[i].name) << name;
+            EXPECT_EQ(other.clips[i].length, person.clips[i].length) << name;
+        }
+    }
+}
+
 TEST(ContentModels, TheCarsWheelsRollForwardWhenItDrives) {
     const Model& m = model("car");
     const Pose a = poseAt(m, "drive", 0.0f);

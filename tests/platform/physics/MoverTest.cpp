@@ -185,6 +185,59 @@ INSTANTIATE_TEST_SUITE_P(Slopes, MoverLandingTest,
                              return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
                          });
 
+struct MotorSlopeCase {
+    float slopeDegrees;
+    bool slides;  // steeper than the mover's limit of 45 degrees
+};
+
+void PrintTo(const MotorSlopeCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
+
+class MotorOnASlopeTest : public ::testing::TestWithParam<MotorSlopeCase> {};
+
+// Walked up the slope by its motor from where it lands: within the limit it climbs and stands;
+// steeper, it slides down ever faster, neither creeping up nor coming to rest on the face.
+TEST_P(MotorOnASlopeTest, WalkedUpASlopeItClimbsWithinTheLimitAndSlidesDownASteeperOne) {
+    const MotorSlopeCase c = GetParam();
+    PhysicsWorld world;
+    const float angle = glm::radians(c.slopeDegrees);
+    BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
+    slope.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    world.createBody(slope);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+    MoverMotor motor;
+    motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 2.0f));
+    const float dt = 1.0f / 60.0f;
+    bool touched = false;
+    for (int i = 0; i < 30; ++i) touched |= motor.step(world, mover, dt).grounded;  // half a second: landed
+    ASSERT_TRUE(touched) << "it never reached the slope";
+    const glm::vec3 landed = world.position(mover);
+    glm::vec3 before = landed;
+    for (int i = 0; i < 120; ++i) {
+        if (i == 60) before = world.position(mover);
+        motor.step(world, mover, dt);
+    }
+    const glm::vec3 end = world.position(mover);
+    const float lastSecondDrop = before.y - end.y;
+    if (c.slides) {
+        EXPECT_FALSE(motor.isGrounded()) << "a face steeper than the limit is no ground";
+        EXPECT_LT(end.z, landed.z - 1.0f) << "down the slope, against the walk";
+        // Falling along the face: more than half of a free fall's 9.81 * (1.5 - 0.5) m in the second
+        // second, where creeping at rest would drop millimetres.
+        EXPECT_GT(lastSecondDrop, 4.0f);
+    } else {
+        EXPECT_TRUE(motor.isGrounded());
+        EXPECT_GT(end.z, landed.z + 1.5f) << "up the slope, with the walk";
+        EXPECT_GT(end.y, landed.y + 0.8f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, MotorOnASlopeTest,
+                         ::testing::Values(MotorSlopeCase{20.0f, false}, MotorSlopeCase{40.0f, false},
+                                           MotorSlopeCase{50.0f, true}, MotorSlopeCase{70.0f, true}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
+                         });
+
 TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
     PhysicsWorld world;
     world.createBody(wall());
