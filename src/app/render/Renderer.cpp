@@ -14,6 +14,7 @@
 #include "app/render/RenderTarget.h"
 #include "app/render/ScreenPass.h"
 #include "app/render/ShadowPass.h"
+#include "app/render/StartTimings.h"
 #include "app/render/UiPass.h"
 
 namespace mc::app {
@@ -60,7 +61,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     std::unique_ptr<Renderer> r(new Renderer());
     // The font's atlas is baked on other threads while this one compiles the shaders.
     std::string fontError;
-    const auto loadFont = [&] { r->font_ = Font::load(settings.fontPath, fontError); };
+    const auto loadFont = [&] {
+        StartPhase phase("font");
+        r->font_ = Font::load(settings.fontPath, fontError);
+    };
     std::thread loader;
     try {
         loader = std::thread(loadFont);
@@ -69,9 +73,12 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     }
     Impl& impl = *r->impl_;
     std::string passError;
-    const bool passesMade = impl.meshes.init(passError) && impl.shadows.init(passError) &&
-                            impl.overlay.init(passError) && impl.screen.init(passError) &&
-                            impl.ui.init(passError);
+    bool passesMade = false;
+    {
+        StartPhase phase("shaders");
+        passesMade = impl.meshes.init(passError) && impl.shadows.init(passError) &&
+                     impl.overlay.init(passError) && impl.screen.init(passError) && impl.ui.init(passError);
+    }
     if (loader.joinable()) loader.join();
     if (!r->font_) {
         error = fontError;
@@ -81,6 +88,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
         error = passError;
         return nullptr;
     }
+    StartPhase phase("font atlas uploaded");
     glGenTextures(1, &impl.atlas);
     glBindTexture(GL_TEXTURE_2D, impl.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -195,8 +203,18 @@ bool Renderer::saveScreenshot(const RenderList& list, int screenWidth, int scree
         error = path + ": " + error;
         return false;
     }
-    drawTo(target, list, static_cast<float>(multiple));
-    return writePng(path, target.width(), target.height(), target.readPixels(), error);
+    {
+        StartPhase phase("frame drawn");
+        drawTo(target, list, static_cast<float>(multiple));
+    }
+    std::vector<std::uint8_t> pixels;
+    {
+        StartPhase phase("frame read back");
+        pixels = target.readPixels();
+    }
+    StartTimings::instance().firstFrame();
+    StartPhase phase("PNG written");
+    return writePng(path, target.width(), target.height(), pixels, error);
 }
 
 }  // namespace mc::app

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/render/GlContext.h"
+#include "app/render/StartTimings.h"
 #include "platform/audio/Audio.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -54,6 +55,7 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    auto begin = StartTimings::Clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + "); --screenshot and --headless need none";
         return nullptr;
@@ -64,6 +66,8 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
         std::fprintf(stderr, "morphcity: no display: the window is invisible (video driver %s)\n", driver);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "morphcity: no game controllers: %s\n", SDL_GetError());
+    StartTimings::instance().mark("SDL video and controllers", begin);
+    begin = StartTimings::Clock::now();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -93,16 +97,22 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
 #else
     app->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
 #endif
+    StartTimings::instance().mark("window and GL context", begin);
 
     app->renderer_ = Renderer::create({}, error);
     if (!app->renderer_) return nullptr;
-    app->runner_ = Runner::create(options, error, &app->host_);
+    {
+        StartPhase phase("game and scene loaded");
+        app->runner_ = Runner::create(options, error, &app->host_);
+    }
     if (!app->runner_) return nullptr;
     World& world = app->runner_->world();
     world.logSink = printLog;
 
     std::string audioError;
+    begin = StartTimings::Clock::now();
     app->audio_ = MixerAudio::open(world.contentDir(), audioError);
+    StartTimings::instance().mark("sound device", begin);
     if (app->audio_) {
         world.audio().setBackend(app->audio_.get());
         if (world.audio().paused()) app->audio_->setPaused(true);
@@ -230,9 +240,15 @@ bool App::frame() {
     updateScreen();
     events_.endFrame(in);
 
+    const auto begin = StartTimings::Clock::now();
     runner_->step(++frameNumber_, dt);
     writeRequestedScreenshots(world, *renderer_, render_->lastList(), screenshotWritten_);
     SDL_GL_SwapWindow(window_);
+    if (frameNumber_ == 1) {
+        StartTimings::instance().mark("first frame drawn and shown", begin);
+        StartTimings::instance().firstFrame();
+        StartTimings::instance().print(stderr);
+    }
     // Without vsync (or while minimised, when swaps return at once) the loop would spin.
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
         SDL_Delay(16);
@@ -250,18 +266,30 @@ int App::run() {
 
 int runScreenshot(const RunOptions& options) {
     std::string error;
-    auto gl = GlContext::create(options.width, options.height, error);
+    std::unique_ptr<GlContext> gl;
+    {
+        StartPhase phase("GL context");
+        gl = GlContext::create(options.width, options.height, error);
+    }
     if (!gl) {
         std::fprintf(stderr, "morphcity: cannot render offscreen: %s\n", error.c_str());
         return 3;
     }
-    auto renderer = Renderer::create({}, error);
+    std::unique_ptr<Renderer> renderer;
+    {
+        StartPhase phase("renderer");
+        renderer = Renderer::create({}, error);
+    }
     if (!renderer) {
         std::fprintf(stderr, "morphcity: %s\n", error.c_str());
         return 3;
     }
     DesktopHost host;
-    auto runner = Runner::create(options, error, &host);
+    std::unique_ptr<Runner> runner;
+    {
+        StartPhase phase("game and scene loaded");
+        runner = Runner::create(options, error, &host);
+    }
     if (!runner) {
         std::fprintf(stderr, "morphcity: %s\n", error.c_str());
         return 2;
@@ -273,7 +301,9 @@ int runScreenshot(const RunOptions& options) {
     render.setSink([](const RenderList&) {});
     long long f = 1;
     for (; f <= options.frames && !world.quitRequested() && !host.quitAsked(); ++f) {
+        const auto begin = StartTimings::Clock::now();
         runner->step(f, options.dt);
+        if (f == 1) StartTimings::instance().mark("first game frame", begin);
         writeRequestedScreenshots(world, *renderer, render.lastList());
     }
     if (f == 1) render.render(world);
@@ -283,6 +313,7 @@ int runScreenshot(const RunOptions& options) {
         std::fprintf(stderr, "morphcity: %s\n", error.c_str());
         return 1;
     }
+    StartTimings::instance().print(stderr);
     return 0;
 }
 
