@@ -25,7 +25,7 @@ endforeach()
 # Standard headers that emscripten's own standard library lacks (web/compat).
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 
-# The font the renderer opens, preloaded into the page at the same path.
+# The font the build bakes into the page (src/app/CMakeLists.txt).
 set(MC_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${MC_WEB_FONT})
   message(FATAL_ERROR "${MC_WEB_FONT} is missing: install fonts-dejavu-core")

@@ -1,6 +1,6 @@
 #pragma once
-// A TrueType font baked once into a signed-distance atlas, so that one small texture draws text
-// sharply at any size. Measures and lays out text for the UI and for text in the world; no GL.
+// The text's font: measures and lays out text for the UI and for text in the world from a baked
+// distance-field atlas (app/font), which one small texture draws sharply at any size; no GL.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/font/FontAtlas.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderList.h"
 
@@ -21,14 +22,15 @@ struct GlyphQuad {
     Vec2 uvMax;  ///< atlas coordinates at `max`
 };
 
-/// The font file used when none is named.
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-/// A loaded font and its distance-field atlas (one byte a texel, 128 on the outline).
+/// A font and its distance-field atlas (one byte a texel, 128 on the outline).
 class Font {
   public:
-    /// Loads the TrueType file at `path` and bakes its atlas; null with `error` set when it fails.
+    /// The game's font, from the atlas the build baked (nothing read or baked now).
+    static std::unique_ptr<Font> builtIn();
+    /// Loads the TrueType file at `path` and bakes its atlas now; null with `error` set when it fails.
     static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+    /// The font of `atlas`.
+    explicit Font(FontAtlas atlas);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -47,32 +49,25 @@ class Font {
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
+    /// The atlas's smaller mipmap levels, level 1 first, each half the size above (rounded down).
+    const std::vector<std::vector<std::uint8_t>>& mipmaps() const { return mipmaps_; }
 
   private:
-    struct Glyph {
-        float advance = 0.0f;  // at the baked size
-        float left = 0.0f;     // bitmap's left edge from the pen
-        float top = 0.0f;      // bitmap's top edge above the baseline
-        int width = 0;         // bitmap size in atlas texels
-        int height = 0;
-        int atlasX = 0;
-        int atlasY = 0;
-        int index = 0;  // the font's glyph index, for kerning
-    };
-    struct Impl;
+    using Glyph = FontGlyph;
 
-    Font();
     const Glyph& glyph(char32_t c) const;
     float kerning(const Glyph& a, const Glyph& b) const;  // at the baked size
     float lineWidth(const std::vector<char32_t>& line, float scale) const;
 
-    std::unique_ptr<Impl> impl_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::vector<FontKerning> kerning_;  // sorted by pair
     std::vector<std::uint8_t> atlas_;
+    std::vector<std::vector<std::uint8_t>> mipmaps_;
     int atlasWidth_ = 0;
     int atlasHeight_ = 0;
-    float ascent_ = 0.0f;   // at the baked size
-    float descent_ = 0.0f;  // negative
+    float bakeSize_ = 0.0f;  // line height of the atlas glyphs
+    float ascent_ = 0.0f;    // at the baked size
+    float descent_ = 0.0f;   // negative
     float lineGap_ = 0.0f;
     float unitScale_ = 0.0f;  // font units to baked texels
 };

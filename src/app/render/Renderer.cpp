@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 #include "app/render/MeshPass.h"
 #include "app/render/OverlayPass.h"
@@ -59,42 +57,36 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
-    // The font's atlas is baked on other threads while this one compiles the shaders.
-    std::string fontError;
-    const auto loadFont = [&] {
+    {
         StartPhase phase("font");
-        r->font_ = Font::load(settings.fontPath, fontError);
-    };
-    std::thread loader;
-    try {
-        loader = std::thread(loadFont);
-    } catch (const std::system_error&) {
-        loadFont();
+        if (settings.fontPath.empty()) {
+            r->font_ = Font::builtIn();
+        } else if (!(r->font_ = Font::load(settings.fontPath, error))) {
+            return nullptr;
+        }
     }
     Impl& impl = *r->impl_;
-    std::string passError;
-    bool passesMade = false;
     {
         StartPhase phase("shaders");
-        passesMade = impl.meshes.init(passError) && impl.shadows.init(passError) &&
-                     impl.overlay.init(passError) && impl.screen.init(passError) && impl.ui.init(passError);
+        if (!impl.meshes.init(error) || !impl.shadows.init(error) || !impl.overlay.init(error) ||
+            !impl.screen.init(error) || !impl.ui.init(error))
+            return nullptr;
     }
-    if (loader.joinable()) loader.join();
-    if (!r->font_) {
-        error = fontError;
-        return nullptr;
-    }
-    if (!passesMade) {
-        error = passError;
-        return nullptr;
-    }
+    // The mipmaps come with the atlas: a software driver takes a third of a second to make them.
     StartPhase phase("font atlas uploaded");
+    const Font& font = *r->font_;
     glGenTextures(1, &impl.atlas);
     glBindTexture(GL_TEXTURE_2D, impl.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, r->font_->atlasWidth(), r->font_->atlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, r->font_->atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.atlas().data());
+    int w = font.atlasWidth(), h = font.atlasHeight();
+    for (std::size_t level = 0; level < font.mipmaps().size(); ++level) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.mipmaps()[level].data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

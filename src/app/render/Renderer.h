@@ -1,8 +1,7 @@
 #pragma once
 // Draws a RenderList: every enabled camera in depth order (clear or sky, lit primitives, lines,
 // text and particles, then its grayscale effect when flagged), then the user interface on top.
-// Needs a current OpenGL ES 3.0 context for its whole life; used from one thread (the font is baked
-// on helper threads while it is made).
+// Needs a current OpenGL ES 3.0 context for its whole life; used from one thread.
 #include <memory>
 #include <string>
 
@@ -15,7 +14,8 @@ class RenderTarget;
 
 /// What the renderer is made with.
 struct RendererSettings {
-    std::string fontPath = kDefaultFontPath;  ///< TrueType file of every text
+    /// TrueType file of every text, baked when the renderer is made; empty: the font the build baked.
+    std::string fontPath;
 };
 
 /// Counts of the last frame drawn, for tests and benchmarks.
