@@ -7,6 +7,7 @@
 
 #include "app/render/GlContext.h"
 #include "app/render/StartTimings.h"
+#include "app/window/HelperThread.h"
 #include "platform/audio/Audio.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -61,6 +62,14 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
         return nullptr;
     }
     std::unique_ptr<App> app(new App());
+    // The game and its scene need no GL: they load on a helper thread while this one makes the
+    // window, the context and the shaders. SDL is called from this thread only.
+    app->host_.hold();
+    std::string gameError;
+    HelperThread loading([&app, &options, &gameError] {
+        StartPhase phase("game and scene loaded");
+        app->runner_ = Runner::create(options, gameError, &app->host_);
+    });
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         std::fprintf(stderr, "morphcity: no display: the window is invisible (video driver %s)\n", driver);
@@ -101,11 +110,12 @@ std::unique_ptr<App> App::create(const RunOptions& options, std::string& error) 
 
     app->renderer_ = Renderer::create({}, error);
     if (!app->renderer_) return nullptr;
-    {
-        StartPhase phase("game and scene loaded");
-        app->runner_ = Runner::create(options, error, &app->host_);
+    loading.finish();
+    app->host_.release();
+    if (!app->runner_) {
+        error = gameError;
+        return nullptr;
     }
-    if (!app->runner_) return nullptr;
     World& world = app->runner_->world();
     world.logSink = printLog;
 
@@ -267,6 +277,17 @@ int App::run() {
 int runScreenshot(const RunOptions& options) {
     std::string error;
     std::unique_ptr<GlContext> gl;
+    std::unique_ptr<Renderer> renderer;
+    DesktopHost host;
+    std::unique_ptr<Runner> runner;
+    // The game and its scene need no GL: they load on a helper thread while this one makes the
+    // context and the shaders.
+    host.hold();
+    std::string gameError;
+    HelperThread loading([&runner, &options, &gameError, &host] {
+        StartPhase phase("game and scene loaded");
+        runner = Runner::create(options, gameError, &host);
+    });
     {
         StartPhase phase("GL context");
         gl = GlContext::create(options.width, options.height, error);
@@ -275,7 +296,6 @@ int runScreenshot(const RunOptions& options) {
         std::fprintf(stderr, "morphcity: cannot render offscreen: %s\n", error.c_str());
         return 3;
     }
-    std::unique_ptr<Renderer> renderer;
     {
         StartPhase phase("renderer");
         renderer = Renderer::create({}, error);
@@ -284,14 +304,10 @@ int runScreenshot(const RunOptions& options) {
         std::fprintf(stderr, "morphcity: %s\n", error.c_str());
         return 3;
     }
-    DesktopHost host;
-    std::unique_ptr<Runner> runner;
-    {
-        StartPhase phase("game and scene loaded");
-        runner = Runner::create(options, error, &host);
-    }
+    loading.finish();
+    host.release();
     if (!runner) {
-        std::fprintf(stderr, "morphcity: %s\n", error.c_str());
+        std::fprintf(stderr, "morphcity: %s\n", gameError.c_str());
         return 2;
     }
     World& world = runner->world();

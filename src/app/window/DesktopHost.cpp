@@ -7,6 +7,10 @@
 namespace mc::app {
 
 void DesktopHost::openUrl(const std::string& url) {
+    if (held_) {
+        heldUrls_.push_back(url);
+        return;
+    }
     if (url.rfind("https://", 0) != 0) {
         std::fprintf(stderr, "morphcity: refusing to open an address that is not https://\n");
         return;
@@ -17,10 +21,22 @@ void DesktopHost::openUrl(const std::string& url) {
 }
 
 void DesktopHost::setKeepScreenOn(bool on) {
+    if (held_) {
+        heldScreenOn_ = on;
+        return;
+    }
     if (on)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+}
+
+void DesktopHost::release() {
+    held_ = false;
+    for (const std::string& url : heldUrls_) openUrl(url);
+    heldUrls_.clear();
+    if (heldScreenOn_) setKeepScreenOn(*heldScreenOn_);
+    heldScreenOn_.reset();
 }
 
 }  // namespace mc::app

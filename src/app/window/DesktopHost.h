@@ -1,5 +1,9 @@
 #pragma once
 // The device services of the window app: the system browser, quitting, the screen saver.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/services/Services.h"
 
 namespace mc::app {
@@ -16,8 +20,16 @@ class DesktopHost : public AppHost {
     /// True once the game asked to quit.
     bool quitAsked() const { return quitAsked_; }
 
+    /// While held, the calls that reach SDL wait (the game loads on a helper thread while the main
+    /// thread starts SDL); `release` makes them, in order, on the calling thread.
+    void hold() { held_ = true; }
+    void release();
+
   private:
     bool quitAsked_ = false;
+    bool held_ = false;
+    std::vector<std::string> heldUrls_;
+    std::optional<bool> heldScreenOn_;  // the last wish while held
 };
 
 }  // namespace mc::app
