@@ -8,10 +8,10 @@ namespace {
 
 constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
 
-GLuint compile(GLenum type, const char* source, std::string& log) {
+GLuint compile(GLenum type, const char* defines, const char* source, std::string& log) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[] = {kHeader, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kHeader, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -42,14 +42,14 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 }
 
 bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
-                      std::string& error) {
+                      std::string& error, const char* defines) {
     std::string log;
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
+    const GLuint vs = compile(GL_VERTEX_SHADER, defines, vertexSource, log);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragmentSource, log);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + log;

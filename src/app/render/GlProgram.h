@@ -17,8 +17,10 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     /// Compiles and links; on failure returns false with `error` naming `name` and the GL log.
-    /// Both sources start after the `#version` line, which is added here.
-    bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    /// Both sources start after the `#version` line, which is added here with `defines` (lines
+    /// of `#define`, or empty) after it.
+    bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+               const char* defines = "");
     /// Makes the program current.
     void use() const { glUseProgram(id_); }
     /// The location of uniform `name` (-1 when the compiler dropped it).

@@ -11,56 +11,9 @@
 namespace mc::app {
 namespace {
 
-// Most items draw with the plain program; boxes with a window grid with the windowed one, whose
-// fragment shader costs more, so that the rest never pay for it.
-constexpr const char* kPlainVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmissive;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // The cofactor matrix turns normals like the inverse transpose, up to the determinant's sign.
-    mat3 m = mat3(model);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
-    vWorld = world.xyz;
-    vColor = aColor;
-    vEmissive = aEmissive.rgb;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kPlainFragment = R"(
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uFogRange;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-out vec4 oColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmissive;
-    float fog = uFogRange.z * clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, fog), vColor.a);
-}
-)";
+// One source, two programs: most items draw with the plain one; boxes with a window grid with the
+// one built with WINDOW_GRID, whose fragment shader costs more, so that the rest never pay for it.
+constexpr const char* kWindowGrid = "#define WINDOW_GRID\n";
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -71,19 +24,23 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
+#ifdef WINDOW_GRID
 layout(location = 8) in vec4 aWindows;
 layout(location = 9) in vec4 aWindowColor;
+#endif
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
+#ifdef WINDOW_GRID
 out vec3 vLocal;
 flat out vec3 vLocalNormal;
 flat out vec3 vSize;
 flat out vec2 vWindows;
 flat out uint vSeed;
 flat out vec3 vWindowColor;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -94,6 +51,7 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor;
     vEmissive = aEmissive.rgb;
+#ifdef WINDOW_GRID
     vLocal = aPosition;
     vLocalNormal = aNormal;
     vSize = vec3(length(m[0]), length(m[1]), length(m[2]));
@@ -102,33 +60,37 @@ void main() {
     ivec2 spot = ivec2(floor(aModel3.xz));
     vSeed = uint(spot.x) * 2654435761u ^ uint(spot.y) * 2246822519u;
     vWindowColor = aWindowColor.rgb;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kFragment = R"(
+#ifdef WINDOW_GRID
 // The window hash needs all 32 bits; a fragment shader's integers are only mediump unless told.
 precision highp int;
+#endif
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFogRange;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform float uWindowGlow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
+out vec4 oColor;
+#ifdef WINDOW_GRID
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform float uWindowGlow;
 in vec3 vLocal;
 flat in vec3 vLocalNormal;
 flat in vec3 vSize;
 flat in vec2 vWindows;
 flat in uint vSeed;
 flat in vec3 vWindowColor;
-out vec4 oColor;
 
 // 0..1 from a window cell: the same cell of the same building always gives the same value.
 float cellHash(uint seed, uint face, uint column, uint row) {
@@ -142,12 +104,14 @@ float band(vec2 f, vec2 lo, vec2 hi, vec2 pixel) {
     vec2 inside = smoothstep(lo - pixel, lo + pixel, f) * (1.0 - smoothstep(hi - pixel, hi + pixel, f));
     return inside.x * inside.y;
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 lit = uAmbient + uLightColor * diffuse;
     vec3 c = vColor.rgb * lit + vEmissive;
+#ifdef WINDOW_GRID
     if (vWindows.x > 0.0 && vWindows.y > 0.0 && abs(vLocalNormal.y) < 0.5) {
         // The side face in metres: `u` across from its left edge, `v` up from the ground.
         bool facesX = abs(vLocalNormal.x) > 0.5;
@@ -183,6 +147,7 @@ void main() {
             c = mix(c, glass, pane);
         }
     }
+#endif
     float fog = uFogRange.z * clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0);
     oColor = vec4(mix(c, uFogColor, fog), vColor.a);
 }
@@ -255,8 +220,8 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::init(std::string& error) {
-    if (!programs_[0].build("mesh", kPlainVertex, kPlainFragment, error)) return false;
-    if (!programs_[1].build("windowed mesh", kVertex, kFragment, error)) return false;
+    if (!programs_[0].build("mesh", kVertex, kFragment, error)) return false;
+    if (!programs_[1].build("windowed mesh", kVertex, kFragment, error, kWindowGrid)) return false;
     for (std::size_t i = 0; i < programs_.size(); ++i) {
         const GlProgram& p = programs_[i];
         uniforms_[i] = {p.uniform("uViewProjection"), p.uniform("uCameraPosition"), p.uniform("uLightDirection"),
