@@ -22,12 +22,18 @@ struct FontGlyph {
     int atlasX = 0;  ///< bitmap's top-left texel in the atlas
     int atlasY = 0;
     int index = 0;  ///< the font's glyph index, which the kerning pairs name
+
+    /// Field by field.
+    bool operator==(const FontGlyph&) const = default;
 };
 
 /// The kerning between two glyphs, by the font's glyph indices.
 struct FontKerning {
     std::uint32_t pair = 0;  ///< first glyph index << 16 | second glyph index
     int units = 0;           ///< font units added to the first glyph's advance
+
+    /// Field by field.
+    bool operator==(const FontKerning&) const = default;
 };
 
 /// A baked font: metrics at the atlas's line height, glyphs in code-point order, kerning sorted

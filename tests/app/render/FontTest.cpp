@@ -8,15 +8,13 @@ namespace {
 class FontTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        font_ = Font::load(kDefaultFontPath, error).release();
-        error_ = error;
+        font_ = Font::builtIn().release();
     }
     static void TearDownTestSuite() {
         delete font_;
         font_ = nullptr;
     }
-    void SetUp() override { ASSERT_NE(font_, nullptr) << error_; }
+    void SetUp() override { ASSERT_NE(font_, nullptr); }
 
     // The bounds of the laid-out glyphs.
     static PixelRect bounds(const std::vector<GlyphQuad>& quads) {
@@ -29,7 +27,6 @@ class FontTest : public testing::Test {
     }
 
     static inline Font* font_ = nullptr;
-    static inline std::string error_;
 };
 
 TEST_F(FontTest, MissingFileIsAnErrorNamingIt) {
