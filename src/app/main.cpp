@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/render/StartTimings.h"
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
 #include "app/window/App.h"
-#include "app/render/StartTimings.h"
 
 namespace {
 

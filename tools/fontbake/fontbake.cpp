@@ -20,20 +20,23 @@ std::string exact(float v) {
 std::string source(const mc::app::FontAtlas& atlas, const std::string& fontPath) {
     std::ostringstream out;
     out << "// Baked by tools/fontbake from " << fontPath << " at build time.\n"
-        << "#include <iterator>\n\n#include \"app/font/BuiltInFont.h\"\n\nnamespace mc::app {\nnamespace {\n\n";
+        << "#include <iterator>\n\n#include \"app/font/BuiltInFont.h\"\n\nnamespace mc::app {\nnamespace "
+           "{\n\n";
     out << "const FontGlyph kGlyphs[] = {\n";
     for (const mc::app::FontGlyph& g : atlas.glyphs) {
         out << "    {" << static_cast<unsigned long>(g.codepoint) << "u, " << exact(g.advance) << ", "
-            << exact(g.left) << ", " << exact(g.top) << ", " << g.width << ", " << g.height << ", " << g.atlasX
-            << ", " << g.atlasY << ", " << g.index << "},\n";
+            << exact(g.left) << ", " << exact(g.top) << ", " << g.width << ", " << g.height << ", "
+            << g.atlasX << ", " << g.atlasY << ", " << g.index << "},\n";
     }
     out << "};\n\nconst FontKerning kKerning[] = {\n";
-    for (const mc::app::FontKerning& k : atlas.kerning) out << "    {" << k.pair << "u, " << k.units << "},\n";
+    for (const mc::app::FontKerning& k : atlas.kerning)
+        out << "    {" << k.pair << "u, " << k.units << "},\n";
     out << "};\n";
     for (std::size_t level = 0; level <= atlas.mipmaps.size(); ++level) {
         const auto& texels = level == 0 ? atlas.texels : atlas.mipmaps[level - 1];
         out << "\nconst unsigned char kLevel" << level << "[] = {\n";
-        for (std::size_t i = 0; i < texels.size(); ++i) out << static_cast<int>(texels[i]) << (i % 32 == 31 ? ",\n" : ",");
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            out << static_cast<int>(texels[i]) << (i % 32 == 31 ? ",\n" : ",");
         out << "};\n";
     }
     out << "\n}  // namespace\n\nFontAtlas builtInFontAtlas() {\n    FontAtlas a;\n"
@@ -48,7 +51,8 @@ std::string source(const mc::app::FontAtlas& atlas, const std::string& fontPath)
         << "    a.kerning.assign(std::begin(kKerning), std::end(kKerning));\n"
         << "    a.texels.assign(std::begin(kLevel0), std::end(kLevel0));\n";
     for (std::size_t level = 1; level <= atlas.mipmaps.size(); ++level)
-        out << "    a.mipmaps.emplace_back(std::begin(kLevel" << level << "), std::end(kLevel" << level << "));\n";
+        out << "    a.mipmaps.emplace_back(std::begin(kLevel" << level << "), std::end(kLevel" << level
+            << "));\n";
     out << "    return a;\n}\n\n}  // namespace mc::app\n";
     return out.str();
 }

@@ -3,8 +3,8 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -100,7 +100,8 @@ int FontAtlas::levelHeight(int level) const {
 void FontAtlas::makeMipmaps() {
     mipmaps.clear();
     for (int level = 1; levelWidth(level - 1) > 1 || levelHeight(level - 1) > 1; ++level) {
-        const std::vector<std::uint8_t>& above = level == 1 ? texels : mipmaps[static_cast<std::size_t>(level - 2)];
+        const std::vector<std::uint8_t>& above =
+            level == 1 ? texels : mipmaps[static_cast<std::size_t>(level - 2)];
         const int w = levelWidth(level - 1), h = levelHeight(level - 1);
         const int dw = levelWidth(level), dh = levelHeight(level);
         const std::vector<Tap> across = taps(w, dw), down = taps(h, dh);
@@ -110,7 +111,8 @@ void FontAtlas::makeMipmaps() {
                 const Tap& a = across[static_cast<std::size_t>(x)];
                 const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
                 rows[static_cast<std::size_t>(y * dw + x)] =
-                    lerp(above[row + static_cast<std::size_t>(a.first)], above[row + static_cast<std::size_t>(a.second)], a.weight);
+                    lerp(above[row + static_cast<std::size_t>(a.first)],
+                         above[row + static_cast<std::size_t>(a.second)], a.weight);
             }
         }
         std::vector<std::uint8_t> smaller(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
@@ -118,7 +120,8 @@ void FontAtlas::makeMipmaps() {
             const Tap& d = down[static_cast<std::size_t>(y)];
             for (int x = 0; x < dw; ++x) {
                 smaller[static_cast<std::size_t>(y * dw + x)] = static_cast<std::uint8_t>(
-                    lerp(rows[static_cast<std::size_t>(d.first * dw + x)], rows[static_cast<std::size_t>(d.second * dw + x)], d.weight));
+                    lerp(rows[static_cast<std::size_t>(d.first * dw + x)],
+                         rows[static_cast<std::size_t>(d.second * dw + x)], d.weight));
             }
         }
         mipmaps.push_back(std::move(smaller));
@@ -131,7 +134,8 @@ bool FontAtlas::bake(const std::string& path, FontAtlas& out, std::string& error
         error = path + ": cannot open the font file";
         return false;
     }
-    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     stbtt_fontinfo info{};
     const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
     if (file.empty() || offset < 0 || !stbtt_InitFont(&info, file.data(), offset)) {
@@ -190,7 +194,8 @@ bool FontAtlas::bake(const std::string& path, FontAtlas& out, std::string& error
         if (b.pixels) stbtt_FreeSDF(b.pixels, nullptr);
         atlas.glyphs.push_back(b.glyph);
     }
-    if (std::none_of(atlas.glyphs.begin(), atlas.glyphs.end(), [](const FontGlyph& g) { return g.codepoint == '?'; })) {
+    if (std::none_of(atlas.glyphs.begin(), atlas.glyphs.end(),
+                     [](const FontGlyph& g) { return g.codepoint == '?'; })) {
         error = path + ": the font has no '?' glyph";
         return false;
     }
@@ -204,7 +209,8 @@ bool FontAtlas::bake(const std::string& path, FontAtlas& out, std::string& error
         for (int b : indices) {
             const int units = stbtt_GetGlyphKernAdvance(&info, a, b);
             if (units != 0)
-                atlas.kerning.push_back({static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b), units});
+                atlas.kerning.push_back(
+                    {static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b), units});
         }
     }
     atlas.makeMipmaps();

@@ -77,7 +77,8 @@ const Font::Glyph& Font::glyph(char32_t c) const {
 }
 
 float Font::kerning(const Glyph& a, const Glyph& b) const {
-    const std::uint32_t pair = static_cast<std::uint32_t>(a.index) << 16 | static_cast<std::uint32_t>(b.index);
+    const std::uint32_t pair =
+        static_cast<std::uint32_t>(a.index) << 16 | static_cast<std::uint32_t>(b.index);
     const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), pair,
                                      [](const FontKerning& k, std::uint32_t p) { return k.pair < p; });
     return it != kerning_.end() && it->pair == pair ? static_cast<float>(it->units) * unitScale_ : 0.0f;

@@ -34,7 +34,8 @@ StartTimings::Clock::time_point processStart() {
         for (int i = 3; i <= 22 && fields >> field; ++i) {
             if (i != 22) continue;
             const double startedSec = std::stod(field) / static_cast<double>(ticks);
-            const double bootSec = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+            const double bootSec =
+                static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
             const double ago = std::max(0.0, bootSec - startedSec);
             return now - std::chrono::duration_cast<StartTimings::Clock::duration>(
                              std::chrono::duration<double>(ago));
@@ -71,7 +72,8 @@ void StartTimings::mark(const char* phase, Clock::time_point begin) {
     const auto end = Clock::now();
     std::lock_guard lock(mutex_);
     if (!enabled_ || printed_) return;
-    phases_.push_back({phase, msSinceStart(begin), msSinceStart(end), std::this_thread::get_id() == mainThread});
+    phases_.push_back(
+        {phase, msSinceStart(begin), msSinceStart(end), std::this_thread::get_id() == mainThread});
 }
 
 void StartTimings::firstFrame() {
@@ -85,11 +87,12 @@ void StartTimings::print(std::FILE* out) {
     std::lock_guard lock(mutex_);
     if (!enabled_ || printed_) return;
     printed_ = true;
-    std::stable_sort(phases_.begin(), phases_.end(), [](const Phase& a, const Phase& b) { return a.from < b.from; });
+    std::stable_sort(phases_.begin(), phases_.end(),
+                     [](const Phase& a, const Phase& b) { return a.from < b.from; });
     std::fprintf(out, "timings: %8.1f ms  main entered\n", mainEntered_);
     for (const Phase& p : phases_) {
-        std::fprintf(out, "timings: %8.1f ms  %-40s %7.1f ms from %7.1f%s\n", p.to, p.name.c_str(), p.to - p.from,
-                     p.from, p.mainThread ? "" : "  (helper thread)");
+        std::fprintf(out, "timings: %8.1f ms  %-40s %7.1f ms from %7.1f%s\n", p.to, p.name.c_str(),
+                     p.to - p.from, p.from, p.mainThread ? "" : "  (helper thread)");
     }
     if (firstFrame_ >= 0.0) std::fprintf(out, "timings: %8.1f ms  first frame\n", firstFrame_);
     std::fflush(out);

@@ -45,7 +45,7 @@ class StartTimings {
     mutable std::mutex mutex_;
     bool enabled_ = false;
     bool printed_ = false;
-    Clock::time_point start_;  // the process's start, as near as the system tells
+    Clock::time_point start_;   // the process's start, as near as the system tells
     double mainEntered_ = 0.0;  // ms from the start to `enable`, near the top of main
     double firstFrame_ = -1.0;
     std::vector<Phase> phases_;

@@ -34,7 +34,8 @@ TEST(FontAtlasTest, TheBuiltInAtlasIsTheBakeOfTheFontFile) {
 }
 
 TEST(FontAtlasTest, AFileThatIsNoFontIsAnErrorNamingIt) {
-    const auto path = std::filesystem::temp_directory_path() / ("mc-not-a-font-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("mc-not-a-font-" + std::to_string(::getpid()));
     std::ofstream(path) << "not a font";
     FontAtlas atlas;
     std::string error;
@@ -53,7 +54,9 @@ struct MipCase {
     std::vector<std::vector<std::uint8_t>> levels;
 };
 
-void PrintTo(const MipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FontAtlasMipTest : public testing::TestWithParam<MipCase> {};
 
@@ -65,8 +68,9 @@ TEST_P(FontAtlasMipTest, LevelsHalveTheOneAbove) {
     atlas.makeMipmaps();
     EXPECT_EQ(atlas.mipmaps, GetParam().levels);
     for (std::size_t level = 0; level < atlas.mipmaps.size(); ++level) {
-        EXPECT_EQ(atlas.mipmaps[level].size(), static_cast<std::size_t>(atlas.levelWidth(static_cast<int>(level) + 1) *
-                                                                         atlas.levelHeight(static_cast<int>(level) + 1)));
+        EXPECT_EQ(atlas.mipmaps[level].size(),
+                  static_cast<std::size_t>(atlas.levelWidth(static_cast<int>(level) + 1) *
+                                           atlas.levelHeight(static_cast<int>(level) + 1)));
     }
 }
 

@@ -7,9 +7,7 @@ namespace {
 
 class FontTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        font_ = Font::builtIn().release();
-    }
+    static void SetUpTestSuite() { font_ = Font::builtIn().release(); }
     static void TearDownTestSuite() {
         delete font_;
         font_ = nullptr;

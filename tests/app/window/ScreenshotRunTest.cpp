@@ -68,10 +68,11 @@ TEST_F(ScreenshotRunTest, BadSceneOrUnwritableFileFails) {
 
 TEST_F(ScreenshotRunTest, TimingsTellEachStartPhaseAndTheFirstFrame) {
     const auto png = (dir / "t.png").string();
-    ASSERT_EQ(morphcity("--timings --screenshot '" + png + "' --scene 2 --frames 1 --size 320x200"), 0) << output();
+    ASSERT_EQ(morphcity("--timings --screenshot '" + png + "' --scene 2 --frames 1 --size 320x200"), 0)
+        << output();
     const std::string text = output();
-    for (const char* phase : {"main entered", "GL context", "shaders", "game and scene loaded", "first game frame",
-                              "frame read back", "PNG written", "first frame"})
+    for (const char* phase : {"main entered", "GL context", "shaders", "game and scene loaded",
+                              "first game frame", "frame read back", "PNG written", "first frame"})
         EXPECT_NE(text.find(phase), std::string::npos) << phase << " missing from\n" << text;
     EXPECT_TRUE(std::filesystem::exists(png));
 
