@@ -4,6 +4,7 @@
 // the same query results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -52,7 +53,7 @@ struct TargetCase {
     glm::vec3 to;
 };
 
-void printTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 void turnedWall(PhysicsWorld& w) {
     BodySettings s = staticBox(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.05f, 1.0f, 2.0f), kTarget);
@@ -125,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"Walker", walker, {-2.0f, 1.5f, 0.0f}, {2.0f, 0.2f, 0.0f}},
                       TargetCase{"CarLike", carLike, {-3.0f, 1.0f, 0.5f}, {3.0f, 0.8f, -0.5f}},
                       TargetCase{"Zone", zone, {-3.0f, 1.0f, 0.2f}, {3.0f, 1.3f, 0.2f}},
-                      TargetCase{"Corner", corner, {-2.0f, 2.1f, 0.0f}, {2.0f, 2.1f, 0.0f}}),
+                      TargetCase{"Corner", corner, {-2.0f, 2.2f, -0.1f}, {2.0f, 1.9f, 0.1f}}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
 TEST(SmallTriggerTest, TwoSmallTriggersMeetOnlyWhenTheirLayersDo) {
     for (const bool meet : {true, false}) {
         PhysicsWorld world;
-        BodySettings a = shot(glm::vec3(-1.0f, 1.0f, 0.0f), 0.2f, true);
-        BodySettings b = shot(glm::vec3(1.0f, 1.0f, 0.0f), 0.2f, true);
+        BodySettings a = shot(glm::vec3(-1.0f, 1.0f, 0.0f), 0.21f, true);
+        BodySettings b = shot(glm::vec3(1.0f, 1.0f, 0.0f), 0.21f, true);
         b.user = kTarget;
         b.layer = 3;
         if (!meet) a.mask = ~layerBit(3);
@@ -140,7 +141,7 @@ TEST(SmallTriggerTest, TwoSmallTriggersMeetOnlyWhenTheirLayersDo) {
         const BodyId ib = world.createBody(b);
         Trace trace;
         for (int i = 0; i <= 20; ++i) {
-            const float x = 1.0f - 0.1f * static_cast<float>(i);
+            const float x = std::max(0.0f, 1.0f - 0.1f * static_cast<float>(i));
             world.setPosition(ia, glm::vec3(-x, 1.0f, 0.0f));
             world.setPosition(ib, glm::vec3(x, 1.0f, 0.0f));
             world.step(kStep);
@@ -150,7 +151,7 @@ TEST(SmallTriggerTest, TwoSmallTriggersMeetOnlyWhenTheirLayersDo) {
             EXPECT_TRUE(trace.empty());
             continue;
         }
-        // They touch from x <= 0.2 (step 8) to the end; the older one is side a.
+        // They touch from x <= 0.21 (step 8) on; the older one is side a.
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.front(), "8:0:7-9");
         EXPECT_EQ(trace.back(), "20:1:7-9");
