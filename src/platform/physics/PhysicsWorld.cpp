@@ -53,6 +53,7 @@ namespace {
 constexpr float kBoxMargin = 0.04f;     // Bullet's usual rounding of box edges, world units
 constexpr float kMinSize = 1e-3f;       // smallest radius, half extent or height accepted
 constexpr float kMinQueryLength = 1e-6f;
+constexpr float kTouchSlop = 1e-5f;     // world units: nearer than this, a trigger sphere touches
 
 /// Keeps pairs apart that Bullet would never resolve anyway: layers that do not meet, two static
 /// bodies, colliders of one group and bodies without shapes.
@@ -373,7 +374,9 @@ void PhysicsWorld::touchSmallTriggers() {
         touch.otherIsTrigger = other.trigger;
         touch.point = 0.5f * (d.onSphere + d.onShape);
         touch.normal = d.normal;
-        touch.distance = d.distance;
+        // Bullet's own distances carry float noise of this order: a sphere laid exactly on a face
+        // touches it.
+        touch.distance = d.distance < kTouchSlop ? std::min(d.distance, 0.0f) : d.distance;
         touches_.push_back(touch);
     };
 
@@ -396,7 +399,8 @@ void PhysicsWorld::touchSmallTriggers() {
             if (!other || !layersMeet(t->collider, *other)) continue;
             const btCollisionShape& shape = *object->getCollisionShape();
             const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
-            if (d && d->distance < std::min(own, threshold(shape))) touch(*t, *other, *d);
+            // The other shape's threshold only matters for the few that come near.
+            if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
         }
     }
     if (!smallMeetSmall) return;
@@ -420,7 +424,7 @@ void PhysicsWorld::touchSmallTriggers() {
             const BodyRecord& b = *smallByX_[j];
             if (!layersMeet(a.collider, b.collider)) continue;
             const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.shape, b.rigid->getWorldTransform());
-            if (d && d->distance < std::min(own, threshold(*b.shape))) touch(a, b.collider, *d);
+            if (d && d->distance < own && d->distance < threshold(*b.shape)) touch(a, b.collider, *d);
         }
     }
 }
@@ -430,7 +434,7 @@ void PhysicsWorld::addSmallQueryHits(std::vector<const ColliderRecord*>& found, 
     for (const BodyRecord* t : small_) {
         if ((layerBit(t->collider.layer) & layerMask) == 0) continue;
         const auto d = phys::sphereDistance(centre, radius, *t->shape, t->rigid->getWorldTransform());
-        if (d && d->distance <= 0.0f) found.push_back(&t->collider);
+        if (d && d->distance < kTouchSlop) found.push_back(&t->collider);
     }
 }
 

@@ -10,55 +10,55 @@ namespace mc::phys {
 
 namespace {
 
-constexpr float kTiny = 1e-12f;
-
+// Both follow Bullet's own sphere-box and sphere-sphere tests step by step, in its own vector
+// arithmetic, so that a sphere touching a face exactly is judged as Bullet judges it.
 SphereDistance sphereToBox(glm::vec3 centre, float radius, const btBoxShape& box, const btTransform& pose) {
     // Bullet rounds a box's edges by its margin: a smaller box grown by the margin all round.
-    const glm::vec3 half = toGlm(box.getHalfExtentsWithoutMargin());
-    const float margin = box.getMargin();
-    const glm::vec3 local = toGlm(pose.invXform(toBt(centre)));
-    glm::vec3 nearest = glm::clamp(local, -half, half);
-    glm::vec3 localNormal = local - nearest;
-    float gap;
-    const float length2 = glm::dot(localNormal, localNormal);
-    if (length2 > FLT_EPSILON) {
-        gap = std::sqrt(length2);
-        localNormal /= gap;
-    } else {
+    const btVector3& half = box.getHalfExtentsWithoutMargin();
+    const btScalar margin = box.getMargin();
+    const btVector3 local = pose.invXform(toBt(centre));
+    btVector3 nearest = local;
+    for (int axis = 0; axis < 3; ++axis)
+        nearest[axis] = btMax(-half[axis], btMin(half[axis], nearest[axis]));
+    btVector3 normal = local - nearest;
+    btScalar gap;
+    if (normal.length2() <= SIMD_EPSILON * SIMD_EPSILON) {
         // The centre is inside the inner box: out through its nearest face (the first of equals).
-        float least = 0.0f;
-        bool any = false;
+        btScalar least = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            for (const float side : {1.0f, -1.0f}) {
-                const float depth = half[axis] - side * local[axis];
-                if (any && !(depth < least)) continue;
-                any = true;
+            for (const btScalar side : {btScalar(1), btScalar(-1)}) {
+                const btScalar depth = half[axis] - side * local[axis];
+                if (axis > 0 || side < 0)
+                    if (!(depth < least)) continue;
                 least = depth;
                 nearest = local;
                 nearest[axis] = side * half[axis];
-                localNormal = glm::vec3(0.0f);
-                localNormal[axis] = side;
+                normal.setZero();
+                normal[axis] = side;
             }
         }
         gap = -least;
+    } else {
+        gap = normal.length();
+        normal /= gap;
     }
     SphereDistance d;
-    d.normal = toGlm(pose.getBasis() * toBt(localNormal));
-    d.onShape = toGlm(pose * toBt(nearest + localNormal * margin));
+    d.normal = toGlm(pose.getBasis() * normal);
+    d.onShape = toGlm(pose(nearest + normal * margin));
     d.onSphere = centre - d.normal * radius;
-    d.distance = gap - margin - radius;
+    d.distance = gap - (radius + margin);
     return d;
 }
 
 /// Sphere to a ball around `point` (a sphere's centre or a capsule's nearest axis point).
-SphereDistance sphereToBall(glm::vec3 centre, float radius, glm::vec3 point, float pointRadius) {
-    const glm::vec3 away = centre - point;
-    const float length = glm::length(away);
+SphereDistance sphereToBall(glm::vec3 centre, float radius, const btVector3& point, float pointRadius) {
+    const btVector3 away = toBt(centre) - point;
+    const btScalar length = away.length();
     SphereDistance d;
-    d.normal = length > kTiny ? away / length : glm::vec3(0.0f, 1.0f, 0.0f);
-    d.onShape = point + d.normal * pointRadius;
+    d.normal = length > SIMD_EPSILON ? toGlm(away / length) : glm::vec3(0.0f, 1.0f, 0.0f);
+    d.onShape = toGlm(point) + d.normal * pointRadius;
     d.onSphere = centre - d.normal * radius;
-    d.distance = length - radius - pointRadius;
+    d.distance = length - (radius + pointRadius);
     return d;
 }
 
@@ -70,8 +70,7 @@ std::optional<SphereDistance> sphereDistance(glm::vec3 centre, float radius, con
         case BOX_SHAPE_PROXYTYPE:
             return sphereToBox(centre, radius, static_cast<const btBoxShape&>(shape), pose);
         case SPHERE_SHAPE_PROXYTYPE:
-            return sphereToBall(centre, radius, toGlm(pose.getOrigin()),
-                                static_cast<const btSphereShape&>(shape).getRadius());
+            return sphereToBall(centre, radius, pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius());
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
             const float half = capsule.getHalfHeight();
@@ -79,7 +78,7 @@ std::optional<SphereDistance> sphereDistance(glm::vec3 centre, float radius, con
             glm::vec3 local = toGlm(pose.invXform(toBt(centre)));
             glm::vec3 axisPoint(0.0f);
             axisPoint[up] = std::clamp(local[up], -half, half);
-            return sphereToBall(centre, radius, toGlm(pose * toBt(axisPoint)), capsule.getRadius());
+            return sphereToBall(centre, radius, pose * toBt(axisPoint), capsule.getRadius());
         }
         case COMPOUND_SHAPE_PROXYTYPE: {
             const auto& compound = static_cast<const btCompoundShape&>(shape);
@@ -102,7 +101,7 @@ std::optional<float> segmentMeetsBall(glm::vec3 from, glm::vec3 to, glm::vec3 ce
     const glm::vec3 path = to - from;
     const float a = glm::dot(path, path);
     const float b = glm::dot(start, path);
-    if (a < kTiny || b >= 0.0f) return std::nullopt;
+    if (a < 1e-12f || b >= 0.0f) return std::nullopt;
     const float disc = b * b - a * c;
     if (disc < 0.0f) return std::nullopt;
     const float t = (-b - std::sqrt(disc)) / a;
