@@ -95,6 +95,11 @@ void corner(PhysicsWorld& w) {
     w.createBody(staticBox(glm::vec3(0.0f, 1.0f, 1.08f), glm::vec3(1.0f), kTarget));
 }
 
+void faceBlock(PhysicsWorld& w) {
+    // The shot is laid exactly on its near face: that counts as touching.
+    w.createBody(staticBox(glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.5f), kTarget));
+}
+
 class SmallTriggerTest : public ::testing::TestWithParam<TargetCase> {};
 
 // The reference is the same sphere as a dynamic body placed by code each step, which Bullet's own
@@ -126,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"Walker", walker, {-2.0f, 1.5f, 0.0f}, {2.0f, 0.2f, 0.0f}},
                       TargetCase{"CarLike", carLike, {-3.0f, 1.0f, 0.5f}, {3.0f, 0.8f, -0.5f}},
                       TargetCase{"Zone", zone, {-3.0f, 1.0f, 0.2f}, {3.0f, 1.3f, 0.2f}},
-                      TargetCase{"Corner", corner, {-2.0f, 2.2f, -0.1f}, {2.0f, 1.9f, 0.1f}}),
+                      TargetCase{"Corner", corner, {-2.0f, 2.2f, -0.1f}, {2.0f, 1.9f, 0.1f}},
+                      TargetCase{"LaidOnAFace", faceBlock, {0.0f, 0.0f, 0.4f}, {0.0f, 0.0f, 0.4f}}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
 TEST(SmallTriggerTest, TwoSmallTriggersMeetOnlyWhenTheirLayersDo) {
