@@ -4,7 +4,8 @@
 // not the GPU). Each frame is timed on its own, so that the median and the 99th percentile come
 // with their share of the 16.7 ms frame, and the heap allocations of the measured frames.
 // The argument is the share of the scene's enemies, civilians and cars, in per cent: 50 removes
-// every second one, 200 adds a copy of each beside it, so that the growth of the cost shows.
+// every second one, 200 adds a second city beside the first with a copy of each in it, so that
+// the growth of the cost shows.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Stress
 #include <benchmark/benchmark.h>
 
@@ -42,15 +43,24 @@ std::vector<Object*> populations(World& w) {
     return groups;
 }
 
-/// Scales every population of the scene to `percent` of its count (50, 100 or 200).
+/// How far the second copy of the city lies from the first: the width of its ground.
+constexpr float kTwinOffset = 200.0f;
+
+/// Scales every population of the scene to `percent` of its count (50, 100 or 200). At 200 the
+/// city itself is doubled beside the first one, and each copy stands in the second city where its
+/// original stands in the first, so that the density of the scene stays the same and the figures
+/// show how the cost grows with the count, not with crowding.
 void scale(World& w, int percent) {
+    const Vec3 twin(kTwinOffset, 0.0f, 0.0f);
+    if (percent > 100)
+        if (Object* city = w.findPath("City")) w.instantiate(*city, city->position() + twin, city->rotation());
     for (Object* group : populations(w)) {
         const std::vector<Object*> members = group->children();
         for (std::size_t i = 0; i < members.size(); ++i) {
             Object& m = *members[i];
             if (percent < 100 && i % 2 == 1) w.destroy(m);
             if (percent > 100) {
-                Object& copy = w.instantiate(m, m.position() + Vec3(1.0f, 0.0f, 1.0f), m.rotation(), group);
+                Object& copy = w.instantiate(m, m.position() + twin, m.rotation(), group);
                 copy.setName(m.name() + "Twin");
             }
         }

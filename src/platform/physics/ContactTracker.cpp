@@ -18,7 +18,7 @@ bool pairLess(std::uint64_t af, std::uint64_t as, std::uint64_t bf, std::uint64_
 
 }  // namespace
 
-void ContactTracker::gather(btDispatcher& dispatcher) {
+void ContactTracker::gather(btDispatcher& dispatcher, const std::vector<Touch>& touches) {
     current_.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -60,6 +60,23 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
         pair.distance = distance;
         current_.push_back(pair);
     }
+    for (const Touch& t : touches) {
+        Pair pair;
+        pair.trigger = true;
+        pair.first = std::min(t.triggerSerial, t.otherSerial);
+        pair.second = std::max(t.triggerSerial, t.otherSerial);
+        pair.a = t.trigger;
+        pair.b = t.other;
+        pair.normal = t.normal;
+        // Of two triggers the older one comes first, as with Bullet's pairs.
+        if (t.otherIsTrigger && t.otherSerial < t.triggerSerial) {
+            std::swap(pair.a, pair.b);
+            pair.normal = -pair.normal;
+        }
+        pair.point = t.point;
+        pair.distance = t.distance;
+        current_.push_back(pair);
+    }
 
     // Compound bodies leave one manifold per touching child: keep the deepest of each pair.
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
@@ -73,10 +90,10 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
                    current_.end());
 }
 
-void ContactTracker::update(btDispatcher& dispatcher, const GoneTest& gone, const std::vector<Crossing>& crossings,
-                            std::vector<ContactEvent>& events) {
+void ContactTracker::update(btDispatcher& dispatcher, const std::vector<Touch>& touches, const GoneTest& gone,
+                            const std::vector<Crossing>& crossings, std::vector<ContactEvent>& events) {
     events.clear();
-    gather(dispatcher);
+    gather(dispatcher, touches);
 
     auto event = [](ContactKind kind, const Pair& pair) {
         return ContactEvent{kind, pair.a, pair.b, pair.point, pair.normal};

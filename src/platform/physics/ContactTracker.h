@@ -22,6 +22,19 @@ struct Crossing {
     glm::vec3 normal{0.0f};            ///< unit, from the body towards the trigger
 };
 
+/// A trigger sphere kept out of Bullet near another collider, as the world measured it at the
+/// start of the step: what a manifold of Bullet's would hold for that pair.
+struct Touch {
+    ContactSide trigger;
+    ContactSide other;
+    std::uint64_t triggerSerial = 0;  ///< creation serials, as the pairs are ordered
+    std::uint64_t otherSerial = 0;
+    bool otherIsTrigger = false;
+    glm::vec3 point{0.0f};             ///< between the two nearest surface points
+    glm::vec3 normal{0.0f};            ///< unit, from the other towards the trigger
+    float distance = 0.0f;             ///< between the surfaces (negative: overlapping)
+};
+
 /// The touching pairs of one world, step after step.
 class ContactTracker {
 public:
@@ -30,10 +43,11 @@ public:
     using GoneTest = std::function<bool(const BodyOrMover&)>;
 
     /// Replaces `events` with what changed between the previous call and the manifolds of
-    /// `dispatcher` now: begins and stays in pair order, then the begins of the `crossings` that
-    /// touched neither before nor now (in pair order), then the ends, then those crossings' ends.
-    void update(btDispatcher& dispatcher, const GoneTest& gone, const std::vector<Crossing>& crossings,
-                std::vector<ContactEvent>& events);
+    /// `dispatcher` with the `touches` now: begins and stays in pair order, then the begins of the
+    /// `crossings` that touched neither before nor now (in pair order), then the ends, then those
+    /// crossings' ends.
+    void update(btDispatcher& dispatcher, const std::vector<Touch>& touches, const GoneTest& gone,
+                const std::vector<Crossing>& crossings, std::vector<ContactEvent>& events);
 
 private:
     struct Pair {
@@ -48,7 +62,7 @@ private:
     };
 
     /// Gathers the pairs whose manifolds hold points now into `current_`, sorted, one per pair.
-    void gather(btDispatcher& dispatcher);
+    void gather(btDispatcher& dispatcher, const std::vector<Touch>& touches);
 
     std::vector<Pair> previous_;
     std::vector<Pair> current_;

@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's own records of its bodies and movers. Each Bullet object's user pointer
 // names the `ColliderRecord` inside one of these, which is all contacts and queries read.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,13 @@ inline bool mayTouch(const ColliderRecord& a, const ColliderRecord& b) {
     return a.group == 0 || a.group != b.group;
 }
 
+/// Where a body that takes part in the world is kept.
+enum class BodyPlace : std::uint8_t {
+    Scene,      ///< the scene's Bullet world
+    Shapeless,  ///< the Bullet world of bodies without shapes, which has no broadphase
+    Small,      ///< the world's own list of moving trigger spheres, out of Bullet's broadphase
+};
+
 /// A rigid body and the shapes it owns.
 struct BodyRecord {
     ColliderRecord collider;
@@ -45,7 +53,9 @@ struct BodyRecord {
     bool freezeRotation = false;
     bool continuousCollision = false;
     float smallestSize = 0.0f;      ///< smallest radius or half extent of its shapes
-    bool inWorld = false;           ///< added to the Bullet world
+    bool inWorld = false;           ///< taking part: in one of the Bullet worlds or among the small triggers
+    BodyPlace place = BodyPlace::Scene;  ///< where it takes part while `inWorld`
+    std::size_t smallIndex = 0;     ///< its place among the small triggers
 };
 
 /// A capsule character mover.

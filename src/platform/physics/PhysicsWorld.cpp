@@ -10,10 +10,37 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MoverSolver.h"
+#include "platform/physics/NullBroadphase.h"
 #include "platform/physics/PhysicsObjects.h"
+#include "platform/physics/SphereContact.h"
 
 namespace mc {
 
+namespace phys {
+
+/// Bullet's dispatcher, which lets the world measure its small triggers right after Bullet has
+/// measured its own pairs: everything still stands where the step found it.
+class StepDispatcher : public btCollisionDispatcher {
+public:
+    StepDispatcher(btCollisionConfiguration* configuration, PhysicsWorld& world, void (PhysicsWorld::*after)())
+        : btCollisionDispatcher(configuration), world_(world), after_(after) {}
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        if (stepping) (world_.*after_)();
+    }
+
+    bool stepping = false;  ///< true only inside the world's step
+
+private:
+    PhysicsWorld& world_;
+    void (PhysicsWorld::*after_)();
+};
+
+}  // namespace phys
+
+using phys::BodyPlace;
 using phys::BodyRecord;
 using phys::ColliderRecord;
 using phys::MoverRecord;
@@ -26,6 +53,7 @@ namespace {
 constexpr float kBoxMargin = 0.04f;     // Bullet's usual rounding of box edges, world units
 constexpr float kMinSize = 1e-3f;       // smallest radius, half extent or height accepted
 constexpr float kMinQueryLength = 1e-6f;
+constexpr float kTouchSlop = 1e-5f;     // world units: nearer than this, a trigger sphere touches
 
 /// Keeps pairs apart that Bullet would never resolve anyway: layers that do not meet, two static
 /// bodies, colliders of one group and bodies without shapes.
@@ -177,6 +205,26 @@ btTransform bodyTransform(glm::vec3 position, glm::quat rotation, glm::vec3 cent
 
 bool isDynamic(const BodyRecord& b) { return !b.kinematic && b.mass > 0.0f; }
 
+/// A trigger sphere that only code moves: the world measures it itself, outside Bullet.
+bool isSmallTrigger(const BodyRecord& b) {
+    return b.collider.trigger && b.collider.hasShape && b.kinematic && b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+/// True when Bullet would pair the two at all: their layers meet both ways and they may touch.
+bool layersMeet(const ColliderRecord& a, const ColliderRecord& b) {
+    return (layerBit(a.layer) & b.mask) != 0 && (layerBit(b.layer) & a.mask) != 0 && phys::mayTouch(a, b);
+}
+
+/// Collects the Bullet objects whose bounds meet a box.
+struct BoundsCallback : btBroadphaseAabbCallback {
+    explicit BoundsCallback(std::vector<const btCollisionObject*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& found_;
+};
+
 /// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
 void applySweep(BodyRecord& b) {
     if (!b.continuousCollision) {
@@ -204,7 +252,9 @@ btVector3 inertiaOf(const BodyRecord& b, float mass) {
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(settings.gravity) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    auto dispatcher = std::make_unique<phys::StepDispatcher>(configuration_.get(), *this, &PhysicsWorld::touchSmallTriggers);
+    stepDispatcher_ = dispatcher.get();
+    dispatcher_ = std::move(dispatcher);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     pairFilter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
@@ -216,6 +266,15 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(sett
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     contacts_ = std::make_unique<phys::ContactTracker>();
+
+    shapelessDispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    shapelessBroadphase_ = std::make_unique<phys::NullBroadphase>();
+    shapelessSolver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    shapeless_ = std::make_unique<btDiscreteDynamicsWorld>(shapelessDispatcher_.get(), shapelessBroadphase_.get(),
+                                                          shapelessSolver_.get(), configuration_.get());
+    shapeless_->setGravity(toBt(gravity_));
+    shapeless_->setForceUpdateAllAabbs(false);
+    shapeless_->getSolverInfo().m_numIterations = world_->getSolverInfo().m_numIterations;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -243,12 +302,17 @@ void PhysicsWorld::step(float dt) {
             fastStarts_.push_back({b->collider.id.body(), toGlm(b->rigid->getWorldTransform().getOrigin()),
                                    toGlm(b->rigid->getWorldTransform().getRotation())});
     }
+    // The bodies without shapes meet nothing, so the order of the two worlds does not matter.
+    if (shapelessCount_ > 0) shapeless_->stepSimulation(dt, 0);
+    touches_.clear();
+    stepDispatcher_->stepping = true;
     world_->stepSimulation(dt, 0);
+    stepDispatcher_->stepping = false;
     crossings_.clear();
     for (const FastStart& start : fastStarts_)
         if (BodyRecord* b = find(start.body)) sweepTriggers(*b, start);
     contacts_->update(
-        *dispatcher_,
+        *dispatcher_, touches_,
         [this](const BodyOrMover& collider) {
             const ColliderRecord* record = find(collider);
             return !record || !record->enabled || !record->hasShape;
@@ -290,6 +354,111 @@ void PhysicsWorld::sweepTriggers(BodyRecord& b, const FastStart& start) {
         crossing.normal = hit.normal;
         crossings_.push_back(crossing);
     }
+}
+
+void PhysicsWorld::touchSmallTriggers() {
+    if (small_.empty()) return;
+    // A pair's contacts last while nearer than the smaller breaking threshold of its two shapes,
+    // as Bullet's manifolds do.
+    const bool relative =
+        (dispatcher_->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD) != 0;
+    auto threshold = [relative](const btCollisionShape& shape) {
+        return relative ? shape.getContactBreakingThreshold(gContactBreakingThreshold) : gContactBreakingThreshold;
+    };
+    auto touch = [this](const BodyRecord& t, const ColliderRecord& other, const phys::SphereDistance& d) {
+        phys::Touch touch;
+        touch.trigger = ContactSide{t.collider.id, t.collider.user, false};
+        touch.other = ContactSide{other.id, other.user, false};
+        touch.triggerSerial = t.collider.serial;
+        touch.otherSerial = other.serial;
+        touch.otherIsTrigger = other.trigger;
+        touch.point = 0.5f * (d.onSphere + d.onShape);
+        touch.normal = d.normal;
+        // Bullet's own distances carry float noise of this order: a sphere laid exactly on a face
+        // touches it.
+        touch.distance = d.distance < kTouchSlop ? std::min(d.distance, 0.0f) : d.distance;
+        touches_.push_back(touch);
+    };
+
+    std::uint32_t smallLayers = 0;
+    for (const BodyRecord* t : small_) smallLayers |= layerBit(t->collider.layer);
+    bool smallMeetSmall = false;
+    for (const BodyRecord* t : small_) {
+        smallMeetSmall = smallMeetSmall || (t->collider.mask & smallLayers) != 0;
+        const auto& sphere = static_cast<const btSphereShape&>(*t->shape);
+        const btVector3& origin = t->rigid->getWorldTransform().getOrigin();
+        const glm::vec3 centre = toGlm(origin);
+        const float radius = sphere.getRadius();
+        const float own = threshold(sphere);
+        const btScalar reach = radius + std::max(own, gContactBreakingThreshold);
+        candidates_.clear();
+        BoundsCallback found(candidates_);
+        broadphase_->aabbTest(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach), found);
+        for (const btCollisionObject* object : candidates_) {
+            const ColliderRecord* other = recordOf(object);
+            if (!other || !layersMeet(t->collider, *other)) continue;
+            const btCollisionShape& shape = *object->getCollisionShape();
+            const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
+            // The other shape's threshold only matters for the few that come near.
+            if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
+        }
+    }
+    if (!smallMeetSmall) return;
+
+    // Small triggers against each other: sorted along x, each meets those that start before it ends.
+    smallByX_.assign(small_.begin(), small_.end());
+    auto low = [](const BodyRecord* b) {
+        return b->rigid->getWorldTransform().getOrigin().x() - static_cast<const btSphereShape&>(*b->shape).getRadius();
+    };
+    std::sort(smallByX_.begin(), smallByX_.end(), [&](const BodyRecord* x, const BodyRecord* y) {
+        const float lx = low(x), ly = low(y);
+        return lx != ly ? lx < ly : x->collider.serial < y->collider.serial;
+    });
+    for (std::size_t i = 0; i < smallByX_.size(); ++i) {
+        const BodyRecord& a = *smallByX_[i];
+        const auto& sphere = static_cast<const btSphereShape&>(*a.shape);
+        const glm::vec3 centre = toGlm(a.rigid->getWorldTransform().getOrigin());
+        const float own = threshold(sphere);
+        const float high = centre.x + sphere.getRadius() + own;
+        for (std::size_t j = i + 1; j < smallByX_.size() && low(smallByX_[j]) <= high; ++j) {
+            const BodyRecord& b = *smallByX_[j];
+            if (!layersMeet(a.collider, b.collider)) continue;
+            const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.shape, b.rigid->getWorldTransform());
+            if (d && d->distance < own && d->distance < threshold(*b.shape)) touch(a, b.collider, *d);
+        }
+    }
+}
+
+void PhysicsWorld::addSmallQueryHits(std::vector<const ColliderRecord*>& found, glm::vec3 centre, float radius,
+                                     std::uint32_t layerMask) const {
+    for (const BodyRecord* t : small_) {
+        if ((layerBit(t->collider.layer) & layerMask) == 0) continue;
+        const auto d = phys::sphereDistance(centre, radius, *t->shape, t->rigid->getWorldTransform());
+        if (d && d->distance < kTouchSlop) found.push_back(&t->collider);
+    }
+}
+
+std::optional<QueryHit> PhysicsWorld::firstSmallHit(glm::vec3 from, glm::vec3 to, float radius,
+                                                    std::uint32_t layerMask) const {
+    std::optional<QueryHit> first;
+    for (const BodyRecord* t : small_) {
+        if ((layerBit(t->collider.layer) & layerMask) == 0) continue;
+        const glm::vec3 centre = toGlm(t->rigid->getWorldTransform().getOrigin());
+        const float reach = static_cast<const btSphereShape&>(*t->shape).getRadius() + radius;
+        const std::optional<float> fraction = phys::segmentMeetsBall(from, to, centre, reach);
+        if (!fraction || (first && !(*fraction < first->fraction))) continue;
+        const glm::vec3 at = from + (to - from) * *fraction;
+        const glm::vec3 out = at - centre;
+        const float length = glm::length(out);
+        QueryHit hit;
+        hit.collider = t->collider.id;
+        hit.user = t->collider.user;
+        hit.normal = length > 0.0f ? out / length : glm::normalize(from - to);
+        hit.point = centre + hit.normal * (reach - radius);
+        hit.fraction = *fraction;
+        first = hit;
+    }
+    return first;
 }
 
 // ---- bodies ----
@@ -473,8 +642,11 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     r.setInterpolationWorldTransform(t);
     r.updateInertiaTensor();
     if (!b.inWorld) return;
-    world_->updateSingleAabb(&r);
-    noteStaticBounds(b);
+    // Only the scene's world has a broadphase to keep up to date.
+    if (b.place == BodyPlace::Scene) {
+        world_->updateSingleAabb(&r);
+        noteStaticBounds(b);
+    }
     // Wakes the body, and lets a moved static body be tested against resting ones.
     r.activate(true);
 }
@@ -636,8 +808,21 @@ void PhysicsWorld::reapply(BodyRecord& b) {
 
 void PhysicsWorld::addToWorld(BodyRecord& b) {
     if (b.inWorld) return;
-    world_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
     b.inWorld = true;
+    if (isSmallTrigger(b)) {
+        b.place = BodyPlace::Small;
+        b.smallIndex = small_.size();
+        small_.push_back(&b);
+        return;
+    }
+    if (!b.collider.hasShape) {
+        b.place = BodyPlace::Shapeless;
+        shapeless_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
+        ++shapelessCount_;
+        return;
+    }
+    b.place = BodyPlace::Scene;
+    world_->addRigidBody(b.rigid.get(), phys::filterGroup(b.collider.layer), phys::filterMask(b.collider.mask));
     noteStaticBounds(b);
 }
 
@@ -656,8 +841,21 @@ std::optional<float> PhysicsWorld::lowestStaticPoint() const {
 
 void PhysicsWorld::removeFromWorld(BodyRecord& b) {
     if (!b.inWorld) return;
-    world_->removeRigidBody(b.rigid.get());
     b.inWorld = false;
+    switch (b.place) {
+        case BodyPlace::Small:
+            small_[b.smallIndex] = small_.back();
+            small_[b.smallIndex]->smallIndex = b.smallIndex;
+            small_.pop_back();
+            return;
+        case BodyPlace::Shapeless:
+            shapeless_->removeRigidBody(b.rigid.get());
+            --shapelessCount_;
+            return;
+        case BodyPlace::Scene:
+            world_->removeRigidBody(b.rigid.get());
+            return;
+    }
 }
 
 BodyRecord* PhysicsWorld::find(BodyId id) const { return bodies_.find(id.index, id.generation); }
@@ -871,6 +1069,7 @@ std::vector<BodyOrMover> PhysicsWorld::overlapSphere(glm::vec3 centre, float rad
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
     OverlapCallback callback(layerMask, includeTriggers);
     world_->contactTest(&probe, callback);
+    if (includeTriggers) addSmallQueryHits(callback.found, centre, radius, layerMask);
     std::sort(callback.found.begin(), callback.found.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
     callback.found.erase(std::unique(callback.found.begin(), callback.found.end()), callback.found.end());
@@ -884,9 +1083,14 @@ std::optional<QueryHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std:
     if (glm::length(to - from) < kMinQueryLength) return std::nullopt;
     RayCallback callback(toBt(from), toBt(to), layerMask, includeTriggers);
     world_->rayTest(toBt(from), toBt(to), callback);
-    if (!callback.hasHit()) return std::nullopt;
-    return hitOf(callback.m_collisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
-                 callback.m_closestHitFraction);
+    std::optional<QueryHit> hit;
+    if (callback.hasHit())
+        hit = hitOf(callback.m_collisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
+                    callback.m_closestHitFraction);
+    if (includeTriggers)
+        if (auto small = firstSmallHit(from, to, 0.0f, layerMask); small && (!hit || small->fraction < hit->fraction))
+            hit = small;
+    return hit;
 }
 
 std::optional<QueryHit> PhysicsWorld::sweepSphere(glm::vec3 from, glm::vec3 to, float radius, std::uint32_t layerMask,
@@ -897,9 +1101,14 @@ std::optional<QueryHit> PhysicsWorld::sweepSphere(glm::vec3 from, glm::vec3 to, 
     SphereSweepCallback callback(toBt(from), toBt(to), layerMask, includeTriggers);
     const btQuaternion identity = btQuaternion::getIdentity();
     world_->convexSweepTest(&sphere, btTransform(identity, toBt(from)), btTransform(identity, toBt(to)), callback);
-    if (!callback.hasHit()) return std::nullopt;
-    return hitOf(callback.m_hitCollisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
-                 callback.m_closestHitFraction);
+    std::optional<QueryHit> hit;
+    if (callback.hasHit())
+        hit = hitOf(callback.m_hitCollisionObject, toGlm(callback.m_hitPointWorld), toGlm(callback.m_hitNormalWorld),
+                    callback.m_closestHitFraction);
+    if (includeTriggers)
+        if (auto small = firstSmallHit(from, to, radius, layerMask); small && (!hit || small->fraction < hit->fraction))
+            hit = small;
+    return hit;
 }
 
 std::optional<QueryHit> PhysicsWorld::hitOf(const btCollisionObject* object, glm::vec3 point, glm::vec3 normal,

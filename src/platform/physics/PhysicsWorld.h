@@ -28,6 +28,8 @@ struct MoverRecord;
 struct ColliderRecord;
 class ContactTracker;
 struct Crossing;
+struct Touch;
+class StepDispatcher;
 }  // namespace phys
 
 /// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
@@ -234,6 +236,12 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void sweepTriggers(phys::BodyRecord& body, const FastStart& start);
+    /// Measures the small triggers against everything they may touch, where everything stands at
+    /// the start of the step (Bullet's own pairs have just been measured), into `touches_`.
+    void touchSmallTriggers();
+    void addSmallQueryHits(std::vector<const phys::ColliderRecord*>& found, glm::vec3 centre, float radius,
+                           std::uint32_t layerMask) const;
+    std::optional<QueryHit> firstSmallHit(glm::vec3 from, glm::vec3 to, float radius, std::uint32_t layerMask) const;
 
     glm::vec3 gravity_;
     std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -243,6 +251,19 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<phys::ContactTracker> contacts_;
+    phys::StepDispatcher* stepDispatcher_ = nullptr;  ///< `dispatcher_` itself
+    // Bodies without shapes touch nothing: a world of their own without a broadphase moves them.
+    std::unique_ptr<btCollisionDispatcher> shapelessDispatcher_;
+    std::unique_ptr<btBroadphaseInterface> shapelessBroadphase_;
+    std::unique_ptr<btConstraintSolver> shapelessSolver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> shapeless_;
+    std::size_t shapelessCount_ = 0;
+    // Kinematic trigger spheres (bullets, shells) stay out of Bullet's broadphase: the world
+    // measures them itself each step.
+    std::vector<phys::BodyRecord*> small_;
+    std::vector<phys::BodyRecord*> smallByX_;
+    std::vector<const btCollisionObject*> candidates_;
+    std::vector<phys::Touch> touches_;
 
     phys::SlotPool<phys::BodyRecord> bodies_;
     phys::SlotPool<phys::MoverRecord> movers_;
