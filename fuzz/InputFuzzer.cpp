@@ -1,28 +1,14 @@
 // The input-file reader on any text, split into lines as the runner reads a file: every line is
 // checked before the run starts, so a bad one is an error naming the file and the line, and a
 // line that passes applies to a running world without a fault.
+#include <algorithm>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "FuzzWorld.h"
 #include "app/runner/InputScript.h"
 #include "game/Game.h"
-#include "platform/engine/Engine.h"
-
-namespace {
-
-mc::Engine& engine() {
-    static std::unique_ptr<mc::Engine> made = [] {
-        mc::game::registerGameComponents();
-        mc::EngineSettings settings;
-        settings.contentDir = MC_CONTENT_DIR;
-        return std::make_unique<mc::Engine>(settings);
-    }();
-    return *made;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view all = mc::fuzz::text(data, size);
@@ -39,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mc::fuzz::require(at.rfind(file + ":", 0) == 0, "an input error names no line: " + script.error().describe());
         return 0;
     }
-    mc::World& world = engine().world();
+    mc::World& world = mc::fuzz::gameEngine().world();
     script->apply(std::numeric_limits<long long>::max(), world);
     script->afterFrame(world);
     mc::game::resetSharedStatics();

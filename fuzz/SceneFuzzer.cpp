@@ -4,27 +4,12 @@
 #include <unordered_set>
 
 #include "FuzzInput.h"
-#include "game/Game.h"
+#include "FuzzWorld.h"
 #include "platform/core/ContentFile.h"
-#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
-namespace {
-
-mc::Engine& engine() {
-    static std::unique_ptr<mc::Engine> made = [] {
-        mc::game::registerGameComponents();
-        mc::EngineSettings settings;
-        settings.contentDir = MC_CONTENT_DIR;
-        return std::make_unique<mc::Engine>(settings);
-    }();
-    return *made;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    mc::Engine& e = engine();
+    mc::Engine& e = mc::fuzz::gameEngine();
     const std::string file = "scenes/fuzzed.json";
     auto parsed = mc::parseJson(mc::fuzz::text(data, size), file);
     if (!parsed) {

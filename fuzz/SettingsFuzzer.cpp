@@ -1,14 +1,11 @@
 // The settings reader on any text: either three https:// addresses or an error naming the file.
 #include "FuzzInput.h"
-#include "platform/core/ContentFile.h"
 #include "platform/services/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(mc::fuzz::text(data, size));
-    mc::setContentReader([&bytes](const std::string&) -> mc::Result<std::string> { return bytes; });
     const std::string file = "settings.json";
+    const mc::fuzz::ServedAsContent served(data, size);
     auto settings = mc::Settings::load(file);
-    mc::setContentReader({});
     if (!settings) {
         mc::fuzz::require(settings.error().file == file, "a settings error names another file");
         return 0;

@@ -34,7 +34,7 @@ public:
     Vec3 moveJoyStick() override;
     void moveHorseWithRotation() override;
     void runIdleAnim() override;
-    void runWalkAnim(int animIndexX);
+    void runWalkAnim(int animIndexX) override;
     void JumpButtonClickListener();
 
     Task OnJumpAnimEnd_coRoutine();

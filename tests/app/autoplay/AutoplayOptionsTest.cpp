@@ -8,26 +8,22 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/runner/InputScript.h"
 #include "app/runner/RunOptions.h"
+#include "game/runner/CommandLine.h"
 
 namespace mc::app {
 namespace {
 
-ParsedArgs parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "morphcity");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return parseArgs(static_cast<int>(argv.size()), argv.data());
-}
+using test::parseCommandLine;
 
 TEST(AutoplayOptionsTest, ReadsTheScriptedPlayersOptions) {
     const auto p =
-        parse({"--autoplay", "--scene", "4", "--levels", "2", "--record", "run.jsonl", "--trace", "t.jsonl"});
+        parseCommandLine({"--autoplay", "--scene", "4", "--levels", "2", "--record", "run.jsonl", "--trace", "t.jsonl"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->autoplay);
     EXPECT_EQ(p.options->scene, "4");
     EXPECT_EQ(p.options->levels, 2);
     EXPECT_EQ(p.options->record, "run.jsonl");
-    const auto plain = parse({"--autoplay"});
+    const auto plain = parseCommandLine({"--autoplay"});
     ASSERT_TRUE(plain.options) << plain.error;
     EXPECT_EQ(plain.options->scene, "0");  // from the opening screen, through the menus
     EXPECT_EQ(plain.options->levels, 0);   // on to the last level
@@ -44,7 +40,7 @@ TEST(AutoplayOptionsTest, RefusesWhatDoesNotGoWithIt) {
           Case{{"--autoplay", "--levels", "0"}, "--levels needs a whole number of 1 or more, not '0'"},
           Case{{"--autoplay", "--input", "in.jsonl"}, "--autoplay plays by itself"},
           Case{{"--autoplay", "--headless"}, "--autoplay plays by itself"}}) {
-        const auto p = parse(c.args);
+        const auto p = parseCommandLine(c.args);
         EXPECT_FALSE(p.options) << c.args.front();
         EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
     }

@@ -6,18 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/LevelResult.h"
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/Game.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::app {
 namespace {
@@ -33,27 +28,15 @@ std::vector<std::string> playthroughs() {
     return names;
 }
 
-Json readJson(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str());
-}
-
-class PlaythroughTest : public ::testing::TestWithParam<std::string> {};
+class PlaythroughTest : public test::ReplayFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
-    const fs::path dir = MC_PLAYTHROUGH_DIR;
-    const Json expect = readJson(dir / (GetParam() + ".expect.json"));
+    const fs::path recorded = MC_PLAYTHROUGH_DIR;
+    const Json expect = Json::parse(test::readFile(recorded / (GetParam() + ".expect.json")));
     ASSERT_TRUE(expect.contains("trace")) << "recorded without --trace FILE: no digest to compare";
-    test::TempDir tmp;
-    RunOptions o;
-    o.headless = true;
-    o.scene = expect["scene"].get<std::string>();
-    o.frames = expect["frames"].get<int>();
-    o.input = (dir / (GetParam() + ".jsonl")).string();
-    o.trace = (tmp / "trace.jsonl").string();
-    o.store = (tmp / "store.json").string();  // a first launch, as recorded
+    // A first launch, as recorded: the store is a new file.
+    RunOptions o = replayOptions(expect["scene"].get<std::string>(), expect["frames"].get<int>());
+    o.input = (recorded / (GetParam() + ".jsonl")).string();
     std::string error;
     auto runner = Runner::create(o, error);
     ASSERT_TRUE(runner) << error;
@@ -68,10 +51,7 @@ TEST_P(PlaythroughTest, ReplaysToTheRecordedTraceAndCompletesEveryLevel) {
     // stored "Level" past itself (the levels' scenes are named by their build index).
     std::vector<int> completed, stored;
     int running = -1;
-    std::ifstream in(o.trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        const Json j = Json::parse(line);
+    for (const Json& j : test::readJsonLines(o.trace)) {
         if (j["event"] == "scene_loaded") running = j["index"].get<int>();
         if (j["event"] == "activated" && j["path"] == "Level/Panels/completepanel")
             completed.push_back(running);

@@ -9,31 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFixture.h"
+#include "game/ObjectsFixture.h"
 #include "game/frontend/MainmenuScript.h"
 #include "game/state/Vocabulary.h"
 #include "platform/anim/ClipPlayer.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/world/World.h"
 
 namespace mc::test {
 
-class ActorsFixture : public GameFixture {
+class ActorsFixture : public ObjectsFixture {
 protected:
-    /// A new object at world position `p` (under `parent`, or a root).
-    Object& make(const std::string& name, Vec3 p = Vec3(0.0f), Object* parent = nullptr) {
-        Object& o = world().createObject(name, parent);
-        o.setPosition(p);
-        return o;
-    }
-    /// A new inactive object at `p`: its components are filled in before `setActive(true)`.
-    Object& staged(const std::string& name, Vec3 p = Vec3(0.0f), Object* parent = nullptr) {
-        Object& o = make(name, p, parent);
-        o.setActive(false);
-        return o;
-    }
     /// The scene's one enemy bullet container.
     Object& container() {
         if (Object* o = world().findPath("EnemyBullet")) return *o;
@@ -44,19 +29,9 @@ protected:
     /// The bullet template: a weightless trigger sphere of mass `mass` tagged "EnemyBullet".
     Object& bulletTemplate(float mass = 0.1f) {
         if (Object* t = world().findPath("Templates/EnemyShot")) return *t;
-        Object* holder = world().findPath("Templates");
-        if (!holder) {
-            holder = &make("Templates");
-            holder->setActive(false);
-        }
-        Object& b = make("EnemyShot", Vec3(0.0f), holder);
+        Object& b = make("EnemyShot", Vec3(0.0f), &templates());
         b.setTag(std::string(game::tags::EnemyBullet));
-        auto& body = b.add<RigidBody>();
-        body.mass = mass;
-        body.useGravity = false;
-        auto& sphere = b.add<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.1f;
+        triggerSphere(b).mass = mass;
         return b;
     }
     /// The player's three form bodies at `p` (0 lion, 1 robot, 2 car), as gun targets.
@@ -75,9 +50,7 @@ protected:
     Collider& toucher(const std::string& tag) {
         Object& o = staged("Toucher" + tag, Vec3(100.0f, 0.0f, 0.0f));
         o.setTag(tag);
-        auto& box = o.add<BoxCollider>();
-        box.isTrigger = true;
-        return box;
+        return triggerBox(o);
     }
     /// Sets the player's form number.
     static void form(int f) { game::MainmenuScript::MorvikINT = f; }

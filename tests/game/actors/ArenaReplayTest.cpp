@@ -4,16 +4,12 @@
 // trace is the same on a second run.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
@@ -23,22 +19,6 @@ using Json = nlohmann::json;
 const std::string kHealth = "Level/Controls/RobotControls/HealthCanvas/Health/Fill";
 const std::string kBasicBar = "BasicEnemy/HealthBar/Fill";
 const std::string kGunnerBar = "Gunner/Body/HealthBar/Fill";
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<Json> parseLines(const std::string& text) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
 
 /// The first frame of an event on a path (or of a clock change to `scale`), or -1.
 long long firstFrame(const std::vector<Json>& trace, const std::string& event, const std::string& path) {
@@ -65,35 +45,22 @@ int count(const std::vector<Json>& trace, const std::string& event, const std::s
     return n;
 }
 
-class ArenaReplayTest : public ::testing::Test {
+class ArenaReplayTest : public ReplayFixture {
 protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
-    /// Runs the replay into trace file `name` and returns the trace's text.
-    std::string run(const std::string& replay, long long frames, const std::string& name) {
-        game::resetSharedStatics();
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "arena";
-        o.frames = frames;
-        o.input = gameContentDir() + "/replays/" + replay;
-        o.trace = (dir / name).string();
-        o.store = (dir / (name + ".store.json")).string();
+    /// Runs the replay with its trace and store under `tag` and returns the trace's text.
+    std::string run(const std::string& replay, int frames, const std::string& tag) {
+        app::RunOptions o = replayOptions("arena", frames, tag);
+        o.input = contentReplay(replay);
         o.watch = {"RobotBody", kHealth, kBasicBar, kGunnerBar, "Level/HUD/Countdown/Time"};
-        ::testing::internal::CaptureStderr();
-        const int code = app::runHeadless(o);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 0) << err;
-        EXPECT_EQ(err, "");
-        return readText(o.trace);
+        const ReplayRun r = runReplay(o);
+        EXPECT_TRUE(ranCleanly(r));
+        return r.trace;
     }
-    TempDir dir;
 };
 
 TEST_F(ArenaReplayTest, TheRobotShootsTheEnemiesDownAndTheArenaCompletes) {
-    const std::string text = run("arena_win.jsonl", 600, "win.jsonl");
-    const auto trace = parseLines(text);
+    const std::string text = run("arena_win.jsonl", 600, "win");
+    const auto trace = jsonLines(text);
     ASSERT_FALSE(trace.empty());
     ASSERT_EQ(trace.front()["event"], "scene_loaded");
     EXPECT_EQ(trace.front()["index"], -1) << "the arena is off the scene list";
@@ -165,12 +132,12 @@ TEST_F(ArenaReplayTest, TheRobotShootsTheEnemiesDownAndTheArenaCompletes) {
     EXPECT_LT(health, 1.0) << "the enemies' bullets hit";
     EXPECT_NE(watch["RobotBody"]["rotation"][1].get<double>(), 0.0) << "the robot turned with its stick";
 
-    EXPECT_EQ(run("arena_win.jsonl", 600, "win2.jsonl"), text);
+    EXPECT_TRUE(sameTrace(run("arena_win.jsonl", 600, "win2"), text));
 }
 
 TEST_F(ArenaReplayTest, TheRobotThatStandsStillIsShotDownAndTheFailurePanelShows) {
-    const std::string text = run("arena_death.jsonl", 900, "death.jsonl");
-    const auto trace = parseLines(text);
+    const std::string text = run("arena_death.jsonl", 900, "death");
+    const auto trace = jsonLines(text);
     ASSERT_FALSE(trace.empty());
 
     // Bullets hit: the sparks show, and the bar runs down to the death scene.
@@ -199,7 +166,7 @@ TEST_F(ArenaReplayTest, TheRobotThatStandsStillIsShotDownAndTheFailurePanelShows
     EXPECT_EQ(watch["RobotBody"]["position"], Json::array({0.0, 0.02, 0.0})) << "it never moved";
     EXPECT_NE(watch["Level/HUD/Countdown/Time"]["text"], "0") << "bullets, not the countdown";
 
-    EXPECT_EQ(run("arena_death.jsonl", 900, "death2.jsonl"), text);
+    EXPECT_TRUE(sameTrace(run("arena_death.jsonl", 900, "death2"), text));
 }
 
 }  // namespace

@@ -5,52 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> readLines(const std::filesystem::path& p) {
-    std::vector<Json> out;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
-class ChaseReplayTest : public ::testing::Test {
-protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-    TempDir dir;
-};
+class ChaseReplayTest : public ReplayFixture {};
 
 TEST_F(ChaseReplayTest, TheCarSitsThroughTheGetawayAndSetsOffAfterTheGangsters) {
-    app::RunOptions o;
-    o.headless = true;
-    o.scene = "5";
-    o.frames = 1330;
-    o.input = gameContentDir() + "/replays/chase.jsonl";
-    o.trace = (dir / "trace.jsonl").string();
-    o.store = (dir / "store.json").string();
+    app::RunOptions o = replayOptions("5", 1330);
+    o.input = contentReplay("chase.jsonl");
     o.watch = {"CarBody", "Chase/GangsterCar", "Chase/ChaseUI/CarLife/Fill", "Chase/ChaseUI/ChasePanel/Body"};
-    ::testing::internal::CaptureStderr();
-    const int code = app::runHeadless(o);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(code, 0) << err;
-    EXPECT_EQ(err, "");
-    const auto trace = readLines(o.trace);
+    const ReplayRun run = runReplay(o);
+    ASSERT_TRUE(ranCleanly(run));
+    const auto trace = run.lines();
     ASSERT_FALSE(trace.empty());
 
     // The cut-scene as the trace tells it: the car form comes while the robbers walk, they vanish

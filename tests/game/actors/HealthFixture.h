@@ -6,38 +6,22 @@
 
 #include <string>
 
-#include "game/GameFixture.h"
+#include "game/ObjectsFixture.h"
 #include "platform/anim/ClipPlayer.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Ui.h"
 #include "platform/view/Camera.h"
 #include "platform/world/World.h"
 
 namespace mc::test {
 
-class HealthFixture : public GameFixture {
+class HealthFixture : public ObjectsFixture {
 protected:
-    /// A new object at world position `p` (under `parent`, or a root).
-    Object& make(const std::string& name, Vec3 p = Vec3(0.0f), Object* parent = nullptr) {
-        Object& o = world().createObject(name, parent);
-        o.setPosition(p);
-        return o;
-    }
-    /// A new inactive object: its components are filled in before `setActive(true)`.
-    Object& staged(const std::string& name, Vec3 p = Vec3(0.0f), Object* parent = nullptr) {
-        Object& o = make(name, p, parent);
-        o.setActive(false);
-        return o;
-    }
     /// An inactive enemy body at `p`: a trigger box of edge 1 and a clip player with the enemy
     /// clips (the death clip longer than any death scene, so that it never ends and restarts).
     Object& enemyBody(const std::string& name, Vec3 p = Vec3(0.0f), const std::string& tag = "enemy") {
         Object& o = staged(name, p);
         o.setTag(tag);
-        auto& box = o.add<BoxCollider>();
-        box.isTrigger = true;
+        triggerBox(o);
         auto& clips = o.add<ClipPlayer>();
         clips.clips = {{"idle", 2.0f, true}, {"run", 0.8f, true}, {"death", 10.0f, false}, {"shoott", 0.4f, true}};
         return o;
@@ -53,10 +37,7 @@ protected:
     Object& shot(const std::string& tag, Vec3 p, const std::string& name = "Shot") {
         Object& s = staged(name, p);
         s.setTag(tag);
-        s.add<RigidBody>().useGravity = false;
-        auto& sphere = s.add<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.1f;
+        triggerSphere(s);
         s.setActive(true);
         return s;
     }

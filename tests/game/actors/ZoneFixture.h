@@ -23,9 +23,7 @@ protected:
     /// A trigger zone of edge 6 at the origin.
     Object& zone() {
         Object& z = staged("Zone");
-        auto& box = z.add<BoxCollider>();
-        box.isTrigger = true;
-        box.size = Vec3(6.0f);
+        triggerBox(z).size = Vec3(6.0f);
         return z;
     }
     /// The player's body: a "Player" trigger on a weightless rigid body at `p`.

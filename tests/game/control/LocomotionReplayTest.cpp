@@ -5,22 +5,16 @@
 
 #include <cmath>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // The garden wall's face towards the lion's start, and the lion's capsule radius.
@@ -28,40 +22,14 @@ constexpr float kWallFace = -5.4f;
 constexpr float kLionRadius = 0.6f;
 constexpr int kFrames = 600;
 
-std::vector<Json> traceLines(const fs::path& p) {
-    std::vector<Json> out;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class LocomotionReplayTest : public ::testing::Test {
-  protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
+class LocomotionReplayTest : public ReplayFixture {
+protected:
     app::RunOptions options(const std::string& tag) const {
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "locomotion";
-        o.frames = kFrames;
-        o.input = (fs::path(gameContentDir()) / "replays" / "locomotion.jsonl").string();
-        o.trace = (dir / (tag + "-trace.jsonl")).string();
-        o.store = (dir / (tag + "-store.json")).string();
+        app::RunOptions o = replayOptions("locomotion", kFrames, tag);
+        o.input = contentReplay("locomotion.jsonl");
         o.watch = {"Lion"};
         return o;
     }
-
-    TempDir dir;
 };
 
 TEST_F(LocomotionReplayTest, TheLionWalksSprintsTurnsSlidesAlongTheWallAndJumps) {
@@ -100,7 +68,7 @@ TEST_F(LocomotionReplayTest, TheLionWalksSprintsTurnsSlidesAlongTheWallAndJumps)
     // Backing off from the wall.
     EXPECT_LT(at[560].z, at[450].z - 0.5f);
 
-    const auto trace = traceLines(o.trace);
+    const auto trace = readJsonLines(o.trace);
     std::vector<std::string> clips, logs, sounds;
     for (const auto& l : trace) {
         if (l["event"] == "clip_played" && l["path"] == "Lion") clips.push_back(l["clip"]);
@@ -136,12 +104,12 @@ TEST_F(LocomotionReplayTest, TheWholeHeadlessRunGivesTheSameTraceAsTheSteppedOne
     runner->finish();
     runner.reset();
 
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(app::runHeadless(whole), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    const std::string a = readFile(stepped.trace), b = readFile(whole.trace);
+    const ReplayRun run = runReplay(whole);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string a = readFile(stepped.trace);
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
+    EXPECT_TRUE(sameTrace(a, run.trace));
 }
 
 }  // namespace

@@ -3,52 +3,26 @@
 // continues the robot and car tips; its trace is checked line by line.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> readLines(const std::filesystem::path& p) {
-    std::vector<Json> out;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
-class TransformReplayTest : public ::testing::Test {
-protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-    TempDir dir;
-};
+class TransformReplayTest : public ReplayFixture {};
 
 TEST_F(TransformReplayTest, LionRobotCarLionEndsInTheLionFormWithTheClockRunning) {
-    app::RunOptions o;
-    o.headless = true;
-    o.scene = "2";
-    o.frames = 900;
-    o.input = gameContentDir() + "/replays/transform.jsonl";
-    o.trace = (dir / "trace.jsonl").string();
-    o.store = (dir / "store.json").string();
-    ::testing::internal::CaptureStderr();
-    const int code = app::runHeadless(o);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(code, 0) << err;
-    EXPECT_EQ(err, "");
-    const auto trace = readLines(o.trace);
+    app::RunOptions o = replayOptions("2", 900);
+    o.input = contentReplay("transform.jsonl");
+    const ReplayRun run = runReplay(o);
+    ASSERT_TRUE(ranCleanly(run));
+    const auto trace = run.lines();
     ASSERT_FALSE(trace.empty());
 
     // What the player sees, in order: each transformation slows the clock, the form's control set

@@ -12,7 +12,6 @@ namespace mc::test {
 namespace {
 
 constexpr const char* kGrid = "Grid";
-constexpr const char* kItems = "GridCanvas/Items";
 constexpr const char* kPlaybtn = "GridCanvas/Items/Item/Playbtn";
 constexpr const char* kUnlockbtn = "GridCanvas/Items/Item/unlockbtn";
 constexpr const char* kScore = "GridCanvas/Items/Score/Value";

@@ -1,11 +1,11 @@
 #pragma once
-// A world for the presentation behaviours: the game's fixture plus the view classes, the shared
-// form index of LookAtt back at 0, and helpers to build small scenes of plain objects.
+// A world for the presentation behaviours: small scenes built in code with the view classes
+// registered, the shared form index of LookAtt back at 0, and a key tapped over two frames.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/GameFixture.h"
+#include "game/ObjectsFixture.h"
 #include "game/frontend/LookAtt.h"
 #include "game/frontend/MainmenuScript.h"
 #include "platform/core/Math.h"
@@ -21,24 +21,18 @@ inline ::testing::AssertionResult near(Vec3 a, Vec3 b, float eps = 1e-4f) {
                                          << b.y << ", " << b.z << ") within " << eps;
 }
 
-class PresentationFixture : public GameFixture {
+class PresentationFixture : public ObjectsFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ObjectsFixture::SetUp();
         registerViewComponents();
         game::LookAtt::changer = 0;
     }
     void TearDown() override {
         game::LookAtt::changer = 0;
-        GameFixture::TearDown();
+        ObjectsFixture::TearDown();
     }
 
-    /// A new root object at world position `p`.
-    Object& make(const std::string& name, Vec3 p = Vec3(0.0f), Object* parent = nullptr) {
-        Object& o = world().createObject(name, parent);
-        o.setPosition(p);
-        return o;
-    }
     /// Presses `key` in one frame and lets it go in the next (two frames).
     void tapKey(const std::string& key) {
         Input& in = world().input();

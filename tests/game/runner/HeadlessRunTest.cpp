@@ -8,15 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
+#include "game/runner/CommandLine.h"
 
 extern char** environ;
 
@@ -29,35 +27,8 @@ using Json = nlohmann::json;
 /// The game binary next to the tests, when it is built.
 fs::path gameBinary() { return fs::path(MC_BINARY_DIR) / "morphcity"; }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<Json> jsonLines(const std::string& text) {
-    std::vector<Json> out;
-    std::stringstream ss(text);
-    std::string line;
-    while (std::getline(ss, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
-void writeLines(const fs::path& p, const std::vector<Json>& lines) {
-    std::ofstream out(p);
-    for (const auto& l : lines) out << l.dump() << '\n';
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string err;    // what it wrote on stderr
-    std::string trace;  // the trace file
-};
-
 /// Runs the game binary with `args` (no shell), stdout and stderr into files of `dir`.
-Outcome runBinary(const std::vector<std::string>& args, const fs::path& dir, const fs::path& trace = {}) {
+ReplayRun runBinary(const std::vector<std::string>& args, const fs::path& dir, const fs::path& trace = {}) {
     std::vector<std::string> all{gameBinary().string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -71,7 +42,7 @@ Outcome runBinary(const std::vector<std::string>& args, const fs::path& dir, con
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    Outcome o;
+    ReplayRun o;
     if (spawned != 0) {
         o.err = "cannot start " + all[0];
         return o;
@@ -84,16 +55,6 @@ Outcome runBinary(const std::vector<std::string>& args, const fs::path& dir, con
     return o;
 }
 
-/// Runs the runner in this process, as `morphcity --headless` with `options` would.
-Outcome runInProcess(const app::RunOptions& options) {
-    Outcome o;
-    ::testing::internal::CaptureStderr();
-    o.exitCode = app::runHeadless(options);
-    o.err = ::testing::internal::GetCapturedStderr();
-    if (!options.trace.empty() && options.trace != "-") o.trace = readFile(options.trace);
-    return o;
-}
-
 /// The command line that gives `options`.
 std::vector<std::string> argsOf(const app::RunOptions& o) {
     std::vector<std::string> a{"--headless", "--scene", o.scene, "--frames", std::to_string(o.frames)};
@@ -103,21 +64,13 @@ std::vector<std::string> argsOf(const app::RunOptions& o) {
     return a;
 }
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public ReplayFixture {
 protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
     app::RunOptions options(const std::string& scene, int frames, const std::vector<Json>& input,
                             const std::string& tag = "run") {
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = scene;
-        o.frames = frames;
+        app::RunOptions o = replayOptions(scene, frames, tag);
         o.input = (dir / (tag + "-input.jsonl")).string();
-        o.trace = (dir / (tag + "-trace.jsonl")).string();
-        o.store = (dir / (tag + "-store.json")).string();
-        writeLines(o.input, input);
+        writeJsonLines(o.input, input);
         return o;
     }
     static bool haveBinary() {
@@ -126,8 +79,6 @@ protected:
                                gameBinary().c_str());
         return have;
     }
-
-    TempDir dir;
 };
 
 // Plays level 2: the instructions and the lion tip, a pause, the robot form for a while, the
@@ -237,7 +188,7 @@ void checkPlayLevel2(const std::string& traceText) {
 
 TEST_F(HeadlessRunTest, AnInputFilePlaysALevelToTheNextAndTheTraceShowsIt) {
     const auto o = options("2", 260, kPlayLevel2);
-    const Outcome in = runInProcess(o);
+    const ReplayRun in = runReplay(o);
     ASSERT_EQ(in.exitCode, 0) << in.err;
     EXPECT_EQ(in.err, "");
     checkPlayLevel2(in.trace);
@@ -246,26 +197,26 @@ TEST_F(HeadlessRunTest, AnInputFilePlaysALevelToTheNextAndTheTraceShowsIt) {
 
     if (!haveBinary()) return;
     const auto b = options("2", 260, kPlayLevel2, "binary");
-    const Outcome out = runBinary(argsOf(b), dir.path(), b.trace);
+    const ReplayRun out = runBinary(argsOf(b), dir.path(), b.trace);
     ASSERT_EQ(out.exitCode, 0) << out.err;
     checkPlayLevel2(out.trace);
-    EXPECT_EQ(out.trace, in.trace) << "the binary and the runner trace the same run";
+    EXPECT_TRUE(sameTrace(out.trace, in.trace)) << "the binary and the runner trace the same run";
 }
 
 TEST_F(HeadlessRunTest, TheSameInputGivesTheSameTrace) {
     game::Genral::shoterbool = true;  // left over from an earlier run in this process
-    const Outcome first = runInProcess(options("2", 260, kPlayLevel2, "first"));
-    const Outcome second = runInProcess(options("2", 260, kPlayLevel2, "second"));
+    const ReplayRun first = runReplay(options("2", 260, kPlayLevel2, "first"));
+    const ReplayRun second = runReplay(options("2", 260, kPlayLevel2, "second"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_TRUE(sameTrace(first.trace, second.trace));
     EXPECT_EQ(jsonLines(first.trace).back()["Genral.shoterbool"], false) << "a run starts at the start values";
 
     if (!haveBinary()) return;
     const auto a = options("2", 260, kPlayLevel2, "binary-a"), b = options("2", 260, kPlayLevel2, "binary-b");
-    const Outcome x = runBinary(argsOf(a), dir.path(), a.trace), y = runBinary(argsOf(b), dir.path(), b.trace);
+    const ReplayRun x = runBinary(argsOf(a), dir.path(), a.trace), y = runBinary(argsOf(b), dir.path(), b.trace);
     ASSERT_EQ(x.exitCode, 0) << x.err;
-    EXPECT_EQ(x.trace, y.trace);
-    EXPECT_EQ(x.trace, first.trace);
+    EXPECT_TRUE(sameTrace(x.trace, y.trace));
+    EXPECT_TRUE(sameTrace(x.trace, first.trace));
 }
 
 TEST_F(HeadlessRunTest, FromTheStartThroughTheMenuToALevelAndARewardedSkip) {
@@ -283,7 +234,7 @@ TEST_F(HeadlessRunTest, FromTheStartThroughTheMenuToALevelAndARewardedSkip) {
         {{"frame", 355}, {"quit", true}},
     };
     const auto o = options("0", 400, input);
-    const Outcome r = runInProcess(o);
+    const ReplayRun r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto trace = jsonLines(r.trace);
     std::vector<std::string> seen;
@@ -310,13 +261,13 @@ TEST_F(HeadlessRunTest, ASceneIsFoundByNameFirstThenByBuildIndex) {
     ContentFolder content({"boot", "menu", "3", "2"});
     app::RunOptions o = options("3", 1, {});
     o.content = content.dir();
-    Outcome r = runInProcess(o);
+    ReplayRun r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(jsonLines(r.trace).back()["index"], 2);
     EXPECT_EQ(jsonLines(r.trace).back()["name"], "3");
 
     o.scene = "1";  // no scene has that name: build index 1
-    r = runInProcess(o);
+    r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(jsonLines(r.trace).back()["name"], "menu");
 }
@@ -325,7 +276,7 @@ TEST_F(HeadlessRunTest, WatchTakesAPathOrTheNameOfTheFirstActiveObjectCalledSo) 
     app::RunOptions o = options("2", 5, {});
     o.watch = {"LionBody", "Level/Controls/LionControls/LionBody", "RobotBody", "Level/Controls/RobotControls/RobotBody",
                "NoSuchThing"};
-    const Outcome r = runInProcess(o);
+    const ReplayRun r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Json watch = jsonLines(r.trace).back()["watch"];
     ASSERT_TRUE(watch["LionBody"].is_object()) << watch.dump();
@@ -363,23 +314,19 @@ TEST_F(HeadlessRunTest, ABadOptionABadInputLineOrAnUnknownSceneEndTheRunWithACle
     for (const auto& c : cases) {
         std::string line;
         for (const auto& a : c.args) line += a + " ";
-        // In this process: the command line, then the run.
-        std::vector<std::string> args{"morphcity", "--headless"};
+        std::vector<std::string> args{"--headless"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        const auto parsed = app::parseArgs(static_cast<int>(argv.size()), argv.data());
+        // In this process: the command line, then the run.
+        const auto parsed = parseCommandLine(args);
         if (parsed.options) {
-            const Outcome r = runInProcess(*parsed.options);
+            const ReplayRun r = runReplay(*parsed.options);
             EXPECT_NE(r.exitCode, 0) << line;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << line << "-> " << r.err;
         } else {
             EXPECT_NE(parsed.error.find(c.says), std::string::npos) << line << "-> " << parsed.error;
         }
         if (!binary) continue;
-        std::vector<std::string> bargs{"--headless"};
-        bargs.insert(bargs.end(), c.args.begin(), c.args.end());
-        const Outcome b = runBinary(bargs, dir.path());
+        const ReplayRun b = runBinary(args, dir.path());
         EXPECT_NE(b.exitCode, 0) << line;
         EXPECT_NE(b.err.find(c.says), std::string::npos) << line << "-> " << b.err;
         EXPECT_EQ(b.err.rfind("morphcity: ", 0), 0u) << b.err;
@@ -392,7 +339,7 @@ TEST_F(HeadlessRunTest, TheGamesListHoldsOnlyReachableScenesAndATestSceneRunsByN
               Json({"boot", "menu", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "levelgrid", "modes"}))
         << "Next from the last level must not reach a test scene; the two grid menus come after the levels";
     app::RunOptions o = options("locomotion", 2, {});
-    Outcome r = runInProcess(o);
+    ReplayRun r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto trace = jsonLines(r.trace);
     EXPECT_EQ(trace.front()["event"], "scene_loaded");
@@ -406,9 +353,9 @@ TEST_F(HeadlessRunTest, WatchPathsAndSceneNamesThatAreNotUtf8AreWrittenWithRepla
     o.watch = {"Lion\xff\xfe", "Level\xc3"};
     std::vector<std::string> args = argsOf(o);
     args.insert(args.end(), {"--watch", "Lion\xff\xfe,Level\xc3"});
-    std::vector<Outcome> runs{runInProcess(o)};
+    std::vector<ReplayRun> runs{runReplay(o)};
     if (haveBinary()) runs.push_back(runBinary(args, dir.path(), o.trace));
-    for (const Outcome& r : runs) {
+    for (const ReplayRun& r : runs) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto trace = jsonLines(r.trace);  // every line reads back as JSON
         ASSERT_FALSE(trace.empty());
@@ -418,7 +365,7 @@ TEST_F(HeadlessRunTest, WatchPathsAndSceneNamesThatAreNotUtf8AreWrittenWithRepla
     }
     // A scene name that is not UTF-8 (and names no file) is reported like any unknown scene.
     o.scene = "\xff";
-    const Outcome bad = runInProcess(o);
+    const ReplayRun bad = runReplay(o);
     EXPECT_EQ(bad.exitCode, 2);
 }
 
@@ -434,7 +381,7 @@ TEST_F(HeadlessRunTest, TheTraceGoesToStandardOutputWithADash) {
         EXPECT_EQ(lines.back()["event"], "final");
         return;
     }
-    const Outcome r = runBinary({"--headless", "--scene", "2", "--frames", "3", "--trace", "-", "--store",
+    const ReplayRun r = runBinary({"--headless", "--scene", "2", "--frames", "3", "--trace", "-", "--store",
                                  (dir / "store.json").string()},
                                 dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -454,13 +401,13 @@ TEST_F(HeadlessRunTest, TheLionTipShowsOnceAcrossTwoRunsOnOneStoreFile) {
         return false;
     };
     // The first run acknowledges the tip; the second one, on the same file, does not see it.
-    writeLines(o.input, {{{"frame", 2}, {"button", level::InstructionContinue}},
+    writeJsonLines(o.input, {{{"frame", 2}, {"button", level::InstructionContinue}},
                          {{"frame", 3}, {"button", level::LionTipContinue}}});
-    Outcome r = runInProcess(o);
+    ReplayRun r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(tipShown(r.trace));
-    writeLines(o.input, input);
-    r = runInProcess(o);
+    writeJsonLines(o.input, input);
+    r = runReplay(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(tipShown(r.trace));
     EXPECT_EQ(jsonLines(r.trace).back()["scale"], 1.0);

@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -15,9 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
@@ -27,22 +23,6 @@ using Json = nlohmann::json;
 
 constexpr double kMinutes = 10.0;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<Json> jsonLines(const std::string& text) {
-    std::vector<Json> out;
-    std::stringstream ss(text);
-    std::string line;
-    while (std::getline(ss, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
 /// An input file written in seconds of play, turned into frames at a frame rate.
 class Session {
 public:
@@ -51,10 +31,7 @@ public:
         action["frame"] = 1 + std::llround(seconds * rate_);
         lines_.push_back(std::move(action));
     }
-    void write(const fs::path& file) const {
-        std::ofstream out(file);
-        for (const Json& l : lines_) out << l.dump() << '\n';
-    }
+    void write(const fs::path& file) const { writeJsonLines(file, lines_); }
     long long frames() const { return std::llround(kMinutes * 60.0 * rate_); }
 
 private:
@@ -129,35 +106,23 @@ void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
 const Play kRange{"range", "range", rangeSession, "RobotBody,RangeCrate0,RangeCrate1,Stack0_2,Stack4_2"};
 const Play kLevel{"level 2", "2", levelSession, "LionBody,RobotBody,CarBody"};
 
-class LongReplayTest : public ::testing::Test {
+class LongReplayTest : public ReplayFixture {
 protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
     /// The trace of `play` at `rate` frames a second.
     std::string run(const Play& play, int rate, const std::string& tag) {
-        game::resetSharedStatics();
         const Session session = play.session(rate);
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = play.scene;
-        o.frames = static_cast<int>(session.frames());
+        app::RunOptions o = replayOptions(play.scene, static_cast<int>(session.frames()), tag);
         if (play.scene == std::string("2")) o.content = quietCity.dir();
         o.dt = 1.0f / static_cast<float>(rate);
         o.input = (dir / (tag + "-input.jsonl")).string();
-        o.trace = (dir / (tag + "-trace.jsonl")).string();
-        o.store = (dir / (tag + "-store.json")).string();
         std::stringstream watch(play.watch);
         for (std::string name; std::getline(watch, name, ',');) o.watch.push_back(name);
         session.write(o.input);
-        ::testing::internal::CaptureStderr();
-        const int exitCode = app::runHeadless(o);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, 0) << err;
-        return readFile(o.trace);
+        const ReplayRun r = runReplay(o);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.trace;
     }
 
-    TempDir dir;
     // Level 2 as the city with the level piece and nothing living in it.
     ContentFolder quietCity{{"boot", "menu", "2"},
                             {{"2", {{"objects", {{{"piece", "intro"}}, {{"piece", "city_block"}}, {{"piece", "level"}}}}}}}};
@@ -182,8 +147,7 @@ TEST_P(LongReplaySameTrace, TenMinutesTwiceGiveTheSameTraceLineForLine) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["event"], "final");
     EXPECT_EQ(lines.back()["frame"], 36000);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_TRUE(first == second) << "the traces part";
+    EXPECT_TRUE(sameTrace(first, second));
 }
 
 class LongReplayFrameRates : public LongReplayTest, public ::testing::WithParamInterface<Play> {};

@@ -5,19 +5,15 @@
 #include <vector>
 
 #include "app/runner/RunOptions.h"
+#include "game/runner/CommandLine.h"
 
 namespace mc::app {
 namespace {
 
-ParsedArgs parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "morphcity");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return parseArgs(static_cast<int>(argv.size()), argv.data());
-}
+using test::parseCommandLine;
 
 TEST(RunOptionsTest, DefaultsAreBuildIndexZeroAtSixtyFramesASecondOnA720pScreen) {
-    const auto p = parse({"--headless"});
+    const auto p = parseCommandLine({"--headless"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->headless);
     EXPECT_EQ(p.options->scene, "0");
@@ -30,7 +26,7 @@ TEST(RunOptionsTest, DefaultsAreBuildIndexZeroAtSixtyFramesASecondOnA720pScreen)
 }
 
 TEST(RunOptionsTest, ReadsEveryOption) {
-    const auto p = parse({"--headless", "--scene", "menu", "--frames", "90", "--dt", "0.02", "--size", "800x600",
+    const auto p = parseCommandLine({"--headless", "--scene", "menu", "--frames", "90", "--dt", "0.02", "--size", "800x600",
                           "--input", "in.jsonl", "--trace", "-", "--store", "s.json"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->scene, "menu");
@@ -63,7 +59,7 @@ TEST(RunOptionsTest, ABadOptionIsRefusedWithAMessageNamingIt) {
         {{"--headless", "--scene"}, "--scene"},
     };
     for (const auto& [args, named] : cases) {
-        const auto p = parse(args);
+        const auto p = parseCommandLine(args);
         std::string line;
         for (const auto& a : args) line += a + " ";
         EXPECT_FALSE(p.options) << line;

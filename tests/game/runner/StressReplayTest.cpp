@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
@@ -30,18 +26,11 @@ constexpr int kFrames = 600;
 constexpr int kFrames = 1800;
 #endif
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 /// Every 4 s the robot walks forward, turns right, walks back and stands.
 void writeInput(const fs::path& file) {
-    std::ofstream out(file);
+    std::vector<Json> lines;
     auto axis = [&](int frame, float horizontal, float vertical) {
-        out << Json{{"frame", frame}, {"axis", {{"Horizontal", horizontal}, {"Vertical", vertical}}}}.dump() << '\n';
+        lines.push_back({{"frame", frame}, {"axis", {{"Horizontal", horizontal}, {"Vertical", vertical}}}});
     };
     for (int f = 1; f + 240 <= kFrames; f += 240) {
         axis(f, 0.0f, 1.0f);
@@ -49,41 +38,26 @@ void writeInput(const fs::path& file) {
         axis(f + 90, 0.0f, -1.0f);
         axis(f + 150, 0.0f, 0.0f);
     }
+    writeJsonLines(file, lines);
 }
 
-class StressReplayTest : public ::testing::Test {
+class StressReplayTest : public ReplayFixture {
 protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
     std::string run(const std::string& tag) {
-        game::resetSharedStatics();
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "stress";
-        o.frames = kFrames;
+        app::RunOptions o = replayOptions("stress", kFrames, tag);
         o.input = (dir / "input.jsonl").string();
-        o.trace = (dir / (tag + "-trace.jsonl")).string();
-        o.store = (dir / (tag + "-store.json")).string();
         o.watch = {"RobotBody", "Level/Controls/RobotControls/HealthCanvas/Health/Fill"};
         writeInput(o.input);
-        ::testing::internal::CaptureStderr();
-        const int exitCode = app::runHeadless(o);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, 0) << err;
-        return readFile(o.trace);
+        const ReplayRun r = runReplay(o);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.trace;
     }
-
-    TempDir dir;
 };
 
 TEST_F(StressReplayTest, TheSamePlayTwiceGivesTheSameTraceLineForLine) {
     const std::string first = run("first");
     const std::string second = run("second");
-    std::vector<Json> lines;
-    std::stringstream ss(first);
-    for (std::string line; std::getline(ss, line);)
-        if (!line.empty()) lines.push_back(Json::parse(line));
+    const std::vector<Json> lines = jsonLines(first);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["event"], "final");
     EXPECT_EQ(lines.back()["frame"], kFrames);
@@ -95,8 +69,7 @@ TEST_F(StressReplayTest, TheSamePlayTwiceGivesTheSameTraceLineForLine) {
     }
     EXPECT_GT(created, 2 * kFrames);
     EXPECT_GT(destroyed, kFrames);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_TRUE(first == second) << "the traces part";
+    EXPECT_TRUE(sameTrace(first, second));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // every copy made from a template and its removal, and the watched bars and label.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -11,9 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/RunOptions.h"
-#include "app/runner/Runner.h"
-#include "game/GameFixture.h"
+#include "game/ReplayFixture.h"
 
 namespace mc::test {
 namespace {
@@ -22,38 +19,17 @@ using Json = nlohmann::json;
 
 const std::string kWeapons = "Level/Controls/RobotControls/RobotCanvas/Weapons";
 
-std::vector<Json> readLines(const std::filesystem::path& p) {
-    std::vector<Json> out;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
-
-class RangeReplayTest : public ::testing::Test {
+class RangeReplayTest : public ReplayFixture {
 protected:
-    void SetUp() override { game::resetSharedStatics(); }
-    void TearDown() override { game::resetSharedStatics(); }
-
     std::vector<Json> run() {
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "range";
-        o.frames = 420;
-        o.input = gameContentDir() + "/replays/range.jsonl";
-        o.trace = (dir / "trace.jsonl").string();
-        o.store = (dir / "store.json").string();
+        app::RunOptions o = replayOptions("range", 420);
+        o.input = contentReplay("range.jsonl");
         o.watch = {"RangeCrate0", kWeapons + "/Gun/Bar", kWeapons + "/Laser/Bar",
                    "Level/Controls/RobotControls/RobotCanvas/FormLabel"};
-        ::testing::internal::CaptureStderr();
-        const int code = app::runHeadless(o);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 0) << err;
-        EXPECT_EQ(err, "");
-        return readLines(o.trace);
+        const ReplayRun r = runReplay(o);
+        EXPECT_TRUE(ranCleanly(r));
+        return r.lines();
     }
-    TempDir dir;
 };
 
 TEST_F(RangeReplayTest, EveryCopyIsTracedWhenMadeAndWhenRemoved) {
@@ -88,6 +64,7 @@ TEST_F(RangeReplayTest, EveryCopyIsTracedWhenMadeAndWhenRemoved) {
 
 TEST_F(RangeReplayTest, TheLaserTheMissileAndTheThrowShowAndTheBarsAreWatched) {
     const auto trace = run();
+    ASSERT_FALSE(trace.empty());
     std::set<std::string> seen;
     for (const auto& l : trace) {
         const std::string e = l["event"];

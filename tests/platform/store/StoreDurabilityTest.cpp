@@ -2,6 +2,7 @@
 // folder that cannot be written. Each case runs in a child process (a kill, a private mount, a
 // lowered file-size limit or another user), which reports what it saw through a pipe.
 #include "platform/store/Store.h"
+#include "platform/store/StoreFolderFixture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -32,13 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a child process found wrong, one line each; empty when all was well.
 class Findings {
@@ -116,24 +110,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class StoreDurabilityTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("mc-durable-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = folder_ / "store.json";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(folder_, fs::perms::owner_all, ec);
-        fs::remove_all(folder_, ec);
-    }
-
-    fs::path folder_;
-    fs::path file_;
-};
+using StoreDurabilityTest = StoreFolderFixture;
 
 TEST_F(StoreDurabilityTest, AThousandKillsDuringSavesAlwaysLeaveTheOldOrTheNewValues) {
     {

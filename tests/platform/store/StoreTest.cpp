@@ -1,4 +1,5 @@
 #include "platform/store/Store.h"
+#include "platform/store/StoreFolderFixture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,30 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeText(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public StoreFolderFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("mc-store-" + std::to_string(::getpid()) + "-" +
-                                                    info->test_suite_name() + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = folder_ / "store.json";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     // Opens the store, setting `err` to what it wrote to stderr.
     Store openCapturing(std::string& err) {
         ::testing::internal::CaptureStderr();
@@ -58,8 +42,6 @@ protected:
         return store;
     }
 
-    fs::path folder_;
-    fs::path file_;
 };
 
 TEST_F(StoreTest, ValuesSurviveReopening) {
