@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw/PosedModel.h"
 #include "platform/model/ModelLibrary.h"
-#include "platform/model/Pose.h"
 #include "platform/render/RenderList.h"
 
 namespace mc {
@@ -41,15 +41,17 @@ class RenderListBuilder {
     std::uint32_t kindOf(const Component& c);
     /// The first component of `o` of any of the kinds in `kind`, or null.
     Component* firstOfKind(const Object& o, std::uint32_t kind);
+    /// True when `o` is moved by an enabled rigid body that is not kinematic.
+    bool movedByPhysics(const Object& o);
     void addModel(Object& o, ModelRenderer& r, RenderList& out);
     void addScreenElements(Stage& world, RenderList& out);
     void addCanvases(Stage& world, RenderList& out);
 
     ModelLibrary& models_;
     std::vector<std::string> reported_;  // model names whose load failure was reported
-    Pose pose_;
-    std::vector<PartMatrices> matrices_;
+    std::vector<PosedModel::Layer> layers_;
     std::vector<char> visible_;
+    std::vector<LineStrip> lines_;  // the strips of the frame before last, their storage kept
     std::vector<Object*> objects_;
     // The kinds of each component class met so far: the walk asks each class once, not each
     // component every frame.
