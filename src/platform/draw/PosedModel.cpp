@@ -70,6 +70,7 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
                       std::vector<MeshItem>& out) {
     const Model& model = *model_;
     const bool repose = !posed_ || layers != layers_;
+    const bool changed = repose || visible != visible_;
     if (repose) {
         pose_ = rest_;
         for (const Layer& layer : layers)
@@ -77,7 +78,7 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
         poseMatrices(model, pose_, matrices_);
         layers_ = layers;
     }
-    if (repose || visible != visible_) {
+    if (changed) {
         visible_ = visible;
         drawn_.clear();
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -89,19 +90,29 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
         }
         bounds_ = {lo, hi, drawn_.empty()};
         posed_ = true;
-        placed_ = false;
     }
-    if (!placed_ || toWorld != toWorld_) {
-        toWorld_ = toWorld;
+    const bool moved = toWorld != toWorld_;
+    toWorld_ = toWorld;
+    if (changed || moved) {
+        // Likely to change again next frame: placed straight into the list, not kept.
+        placed_ = false;
+        place(out);
+        return;
+    }
+    if (!placed_) {
         items_.clear();
-        for (const int i : drawn_) {
-            const ModelPart& part = model.parts[static_cast<std::size_t>(i)];
-            items_.push_back({*part.primitive, placementProduct(toWorld, matrices_[static_cast<std::size_t>(i)].shape),
-                              part.color, Color(0.0f)});
-        }
+        place(items_);
         placed_ = true;
     }
     out.insert(out.end(), items_.begin(), items_.end());
+}
+
+void PosedModel::place(std::vector<MeshItem>& out) const {
+    for (const int i : drawn_) {
+        const auto part = static_cast<std::size_t>(i);
+        out.push_back({*model_->parts[part].primitive, placementProduct(toWorld_, matrices_[part].shape),
+                       model_->parts[part].color, Color(0.0f)});
+    }
 }
 
 }  // namespace mc

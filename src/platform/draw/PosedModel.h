@@ -52,6 +52,9 @@ class PosedModel {
     const Bounds& bounds() const { return bounds_; }
 
   private:
+    /// Appends the mesh items of the drawn parts placed by `toWorld_` to `out`.
+    void place(std::vector<MeshItem>& out) const;
+
     struct Child {
         const Object* object = nullptr;
         std::string name;
@@ -71,11 +74,11 @@ class PosedModel {
     std::vector<Layer> layers_;    // what posed `matrices_`
     std::vector<char> visible_;    // what chose `drawn_`
     std::vector<int> drawn_;       // the shaped, visible parts, in part order
-    Mat4 toWorld_{1.0f};           // what placed `items_`
+    Mat4 toWorld_{1.0f};           // the placement of the last draw
     std::vector<MeshItem> items_;  // the drawn parts in the world
     Bounds bounds_;
     bool posed_ = false;  // `matrices_` and `drawn_` hold for `layers_` and `visible_`
-    bool placed_ = false;  // `items_` hold for `toWorld_`
+    bool placed_ = false;  // `items_` hold for `toWorld_` and the pose
     std::vector<Named> clips_;
     std::vector<Child> children_;
 };

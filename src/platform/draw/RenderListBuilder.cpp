@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <variant>
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Stage.h"
@@ -103,15 +104,6 @@ Vec3 halfExtent(Primitive p) {
     return Vec3(0.5f);
 }
 
-// The next strip of `out`: one of `spare`, with its storage, while they last.
-LineStrip& nextStrip(std::vector<LineStrip>& spare, std::size_t& used, std::vector<LineStrip>& out) {
-    if (used < spare.size())
-        out.push_back(std::move(spare[used++]));
-    else
-        out.emplace_back();
-    return out.back();
-}
-
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -146,10 +138,7 @@ bool RenderListBuilder::movedByPhysics(const Object& o) {
 }
 
 void RenderListBuilder::build(Stage& world, RenderList& out) {
-    // The last frame's lines come back to be filled again, their points' storage kept.
-    std::swap(out.lines, lines_);
-    out.clearItems();
-    std::size_t linesUsed = 0;
+    recycle(out);
     out.light = DirectionalLight{};
     out.ambient = RenderList{}.ambient;
     out.fog = Fog{};
@@ -211,10 +200,8 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else if (kind & kLine) {
                 auto* line = static_cast<LineRenderer*>(c);
                 if (line->points.size() < 2) continue;
-                LineStrip& strip = nextStrip(lines_, linesUsed, out.lines);
-                strip.points.assign(line->points.begin(), line->points.end());
-                strip.width = line->width;
-                strip.color = line->color;
+                LineStrip& strip =
+                    out.lines.emplace_back(LineStrip{points_.take(line->points), line->width, line->color});
                 if (!line->useWorldSpace) {
                     const Mat4 m = o->localToWorld();
                     for (Vec3& p : strip.points) p = Vec3(m * Vec4(p, 1.0f));
@@ -226,7 +213,7 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else {
                 auto* text = static_cast<TextMesh*>(c);
                 if (text->text.empty()) continue;
-                out.texts.push_back({text->text, o->localToWorld(), text->size, text->color,
+                out.texts.push_back({strings_.take(text->text), o->localToWorld(), text->size, text->color,
                                      alignOf(text->alignment), TextAlign::Center});
             }
         }
@@ -236,6 +223,16 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                      [](const RenderCamera& a, const RenderCamera& b) { return a.depth < b.depth; });
     addScreenElements(world, out);
     addCanvases(world, out);
+}
+
+void RenderListBuilder::recycle(RenderList& out) {
+    points_.reset();
+    strings_.reset();
+    for (LineStrip& line : out.lines) points_.give(std::move(line.points));
+    for (WorldText& text : out.texts) strings_.give(std::move(text.text));
+    for (UiDraw& draw : out.ui)
+        if (auto* text = std::get_if<UiText>(&draw)) strings_.give(std::move(text->text));
+    out.clearItems();
 }
 
 void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
@@ -379,7 +376,7 @@ void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
                 if (!(kindOf(*component) & kText) || !component->enabled()) continue;
                 const auto* text = static_cast<const Text*>(component.get());
                 if (text->text.empty()) continue;
-                out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color,
+                out.ui.emplace_back(UiText{strings_.take(text->text), rect, text->fontSize * k, text->color,
                                            alignOf(text->alignment), TextAlign::Center});
             }
             // Depth-first in child order: push the children last-first. A nested canvas draws as its own.

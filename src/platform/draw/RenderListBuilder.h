@@ -43,6 +43,8 @@ class RenderListBuilder {
     Component* firstOfKind(const Object& o, std::uint32_t kind);
     /// True when `o` is moved by an enabled rigid body that is not kinematic.
     bool movedByPhysics(const Object& o);
+    /// Empties `out`, keeping the storage of its lines and texts for this frame's.
+    void recycle(RenderList& out);
     void addModel(Object& o, ModelRenderer& r, RenderList& out);
     void addScreenElements(Stage& world, RenderList& out);
     void addCanvases(Stage& world, RenderList& out);
@@ -51,7 +53,27 @@ class RenderListBuilder {
     std::vector<std::string> reported_;  // model names whose load failure was reported
     std::vector<PosedModel::Layer> layers_;
     std::vector<char> visible_;
-    std::vector<LineStrip> lines_;  // the strips of the frame before last, their storage kept
+    // Storage given back by the last frame's list, handed out again in the same order, so that
+    // each line and text of a steady frame gets its own storage back.
+    template <class T>
+    struct Spare {
+        std::vector<T> kept;
+        std::size_t next = 0;
+        void reset() {
+            kept.clear();
+            next = 0;
+        }
+        void give(T&& t) { kept.push_back(std::move(t)); }
+        T take() { return next < kept.size() ? std::move(kept[next++]) : T{}; }
+        template <class Source>
+        T take(const Source& from) {
+            T t = take();
+            t.assign(from.begin(), from.end());
+            return t;
+        }
+    };
+    Spare<std::vector<Vec3>> points_;
+    Spare<std::string> strings_;
     std::vector<Object*> objects_;
     // The kinds of each component class met so far: the walk asks each class once, not each
     // component every frame.
