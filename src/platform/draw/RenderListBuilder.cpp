@@ -114,7 +114,12 @@ RenderListBuilder::RenderListBuilder(ModelLibrary& models) : models_(models) {}
 
 std::uint32_t RenderListBuilder::kindOf(const Component& c) {
     const TypeInfo* type = &c.typeInfo();
-    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    KnownKind& recent = recent_[(reinterpret_cast<std::uintptr_t>(type) / alignof(TypeInfo)) % recent_.size()];
+    if (recent.type == type) return recent.kind;
+    if (auto it = kinds_.find(type); it != kinds_.end()) {
+        recent = {type, it->second};
+        return it->second;
+    }
     const std::uint32_t kind = bitIf<Camera>(c, kCamera) | bitIf<MeshRenderer>(c, kMesh) |
                                bitIf<ModelRenderer>(c, kModel) | bitIf<SkidMarks>(c, kSkid) |
                                bitIf<LineRenderer>(c, kLine) | bitIf<ParticleSystem>(c, kParticles) |

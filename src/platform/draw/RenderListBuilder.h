@@ -1,5 +1,6 @@
 #pragma once
 // The walk from a world's scene to one frame's RenderList.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -78,6 +79,12 @@ class RenderListBuilder {
     // The kinds of each component class met so far: the walk asks each class once, not each
     // component every frame.
     std::unordered_map<const TypeInfo*, std::uint32_t> kinds_;
+    // In front of it, the classes met last, by the class's address: most lookups end here.
+    struct KnownKind {
+        const TypeInfo* type = nullptr;
+        std::uint32_t kind = 0;
+    };
+    std::array<KnownKind, 64> recent_{};
     std::vector<std::pair<float, const ScreenElement*>> elements_;
     std::vector<std::pair<const Canvas*, Object*>> canvases_;
     std::vector<Object*> stack_;

@@ -109,8 +109,11 @@ void applyClip([[maybe_unused]] const Model& model, const Clip& clip, float seco
     for (const PartTrack& track : clip.tracks) {
         PartPose& p = pose[static_cast<std::size_t>(track.part)];
         if (!track.position.empty()) p.position = glm::mix(p.position, samplePosition(track.position, t), w);
-        if (!track.rotation.empty())
-            p.rotation = slerpClamped(p.rotation, sampleRotation(track.rotation, t), w);
+        if (track.rotation.empty()) continue;
+        // At full weight the sample replaces the rotation: blending would give it back (up to its sign,
+        // the same turn) for the cost of a second slerp.
+        const Quat sampled = sampleRotation(track.rotation, t);
+        p.rotation = w >= 1.0f ? sampled : slerpClamped(p.rotation, sampled, w);
     }
 }
 
