@@ -1,5 +1,6 @@
 #include "platform/draw/PosedModel.h"
 
+#include <cassert>
 #include <limits>
 
 #include "platform/core/Object.h"
@@ -48,9 +49,10 @@ const Clip* PosedModel::clip(std::size_t layer, const std::string& name) {
     if (name.empty()) return nullptr;
     if (layer >= clips_.size()) clips_.resize(layer + 1);
     Named& n = clips_[layer];
-    if (n.name != name || !n.clip) {
+    if (!n.looked || n.name != name) {
         n.name = name;
         n.clip = model_->findClip(name);
+        n.looked = true;
     }
     return n.clip;
 }
@@ -68,6 +70,7 @@ int PosedModel::partOf(std::size_t i, const Object& child) {
 
 void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>& visible, const Mat4& toWorld,
                       std::vector<MeshItem>& out) {
+    assert(model_ && visible.size() == model_->parts.size() && "one flag per part of the model held");
     const Model& model = *model_;
     const bool repose = !posed_ || layers != layers_;
     const bool changed = repose || visible != visible_;

@@ -23,8 +23,9 @@ class PosedModel {
     /// A clip laid over the pose, `seconds` since its start; the first lays its channels over the rest
     /// pose, the later ones theirs over the result. A null clip lays nothing.
     struct Layer {
-        const Clip* clip = nullptr;
-        float seconds = 0.0f;
+        const Clip* clip = nullptr;  ///< the model's own (borrowed)
+        float seconds = 0.0f;        ///< since the clip's start
+        /// The same clip at the same time: the same pose.
         bool operator==(const Layer&) const = default;
     };
 
@@ -62,7 +63,8 @@ class PosedModel {
     };
     struct Named {
         std::string name;
-        const Clip* clip = nullptr;
+        const Clip* clip = nullptr;  // null too when the model has no clip of that name
+        bool looked = false;
     };
 
     const ModelLibrary* library_ = nullptr;
