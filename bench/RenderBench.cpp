@@ -1,19 +1,30 @@
 // One frame of a city block (2,000 boxes, a ground, the on-screen controls and texts) drawn at
 // 1280×720 into an offscreen picture; the same block at night with windows on every building and
-// 600 bodies' soft shadows on its streets, against the plain block of the same run.
+// 600 bodies' soft shadows on its streets, against the plain block of the same run. And the
+// building of the stress scene's render list from its world after each of its frames, timed alone
+// (the posed models, meshes, ground shadows and controls; no drawing), with its heap allocations.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "AllocationCount.h"
 #include "app/render/GlContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
+#include "game/Game.h"
+#include "platform/draw/RenderListBuilder.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/world/World.h"
 
 namespace {
 
@@ -143,5 +154,46 @@ void BM_RenderCityBlockGrayscale(benchmark::State& state) {
     drawFrames(state, list);
 }
 BENCHMARK(BM_RenderCityBlockGrayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderListOfStressScene(benchmark::State& state) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    // As the stress frame: six seconds, so that the bullets in flight have settled.
+    constexpr int kWarmUpFrames = 360;
+    game::registerGameComponents();
+    game::resetSharedStatics();
+    Engine engine(EngineSettings{});
+    World& w = engine.world();
+    if (auto r = w.scenes().loadNow("stress"); !r.ok()) {
+        state.SkipWithError(r.error().describe().c_str());
+        return;
+    }
+    RenderListBuilder builder(w.models());
+    RenderList list;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        w.frame(kFrame);
+        builder.build(w, list);
+    }
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
+    long long allocations = 0;
+    for (auto _ : state) {
+        w.frame(kFrame);
+        const long long before = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        builder.build(w, list);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += allocationCount() - before;
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["meshes"] = static_cast<double>(list.meshes.size());
+    state.counters["shadows"] = static_cast<double>(list.shadows.size());
+}
+BENCHMARK(BM_RenderListOfStressScene)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -42,7 +42,8 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
         .field("emissive", &MeshRenderer::emissive)
         .field("hidden", &MeshRenderer::hidden)
         .field("windows", &MeshRenderer::windows)
-        .field("windowColor", &MeshRenderer::windowColor);
+        .field("windowColor", &MeshRenderer::windowColor)
+        .field("shadow", &MeshRenderer::shadow);
 }
 
 }  // namespace mc

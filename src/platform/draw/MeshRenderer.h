@@ -24,7 +24,8 @@ struct FieldCodec<Primitive> {
 
 /// A coloured primitive on its object. Drawn while enabled, not hidden and its object active.
 /// On an object moved by a dynamic `RigidBody` (a crate, a barrel) it casts a soft ground shadow
-/// as a model does (see `ModelRenderer`); the fixed city casts none.
+/// as a model does (see `ModelRenderer`), unless `shadow` is off (bullets and shells); the fixed
+/// city casts none.
 class MeshRenderer : public Component {
   public:
     static void describe(ClassBuilder<MeshRenderer>& c);
@@ -35,6 +36,7 @@ class MeshRenderer : public Component {
     bool hidden = false;                   ///< draws nothing while true (the object stays as it is)
     Vec2 windows{0.0f};  ///< a box's four sides show a grid of windows: world width and height of one cell; 0 for none
     Color windowColor{0.55f, 0.65f, 0.75f, 1.0f};  ///< glass by day; lit windows glow by the scene's `Environment.windowGlow`
+    bool shadow = true;  ///< casts its soft shadow on the ground while a dynamic rigid body moves it
 
     /// Where its shadow last found the ground. Used by the render walk.
     GroundShadowCaster& shadowCaster() { return shadowCaster_; }

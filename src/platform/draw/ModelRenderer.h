@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/draw/GroundShadowCaster.h"
+#include "platform/draw/PosedModel.h"
 
 namespace mc {
 
@@ -42,6 +43,8 @@ class ModelRenderer : public Component {
     const std::string& shownClip(const ClipPlayer& player, float& time);
     /// Where its shadow last found the ground. Used by the render walk.
     GroundShadowCaster& shadowCaster() { return shadowCaster_; }
+    /// Its parts as last drawn. Used by the render walk.
+    PosedModel& posedModel() { return posed_; }
 
   private:
     struct Held {
@@ -50,6 +53,7 @@ class ModelRenderer : public Component {
     };
     std::vector<Held> held_;
     GroundShadowCaster shadowCaster_;
+    PosedModel posed_;
 };
 
 }  // namespace mc

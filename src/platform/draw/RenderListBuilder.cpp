@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <variant>
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Stage.h"
@@ -11,6 +12,7 @@
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/MeshRenderer.h"
 #include "platform/draw/ModelRenderer.h"
+#include "platform/draw/PosedModel.h"
 #include "platform/draw/SkidMarks.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
@@ -79,6 +81,7 @@ enum Kind : std::uint32_t {
     kText = 1u << 10,
     kButton = 1u << 11,
     kCanvas = 1u << 12,
+    kRigidBody = 1u << 13,
 };
 
 template <class T>
@@ -101,19 +104,6 @@ Vec3 halfExtent(Primitive p) {
     return Vec3(0.5f);
 }
 
-// Grows `lo`..`hi` by the box around a unit primitive placed by `m`.
-void include(const Mat4& m, Primitive p, Vec3& lo, Vec3& hi) {
-    const Vec3 h = halfExtent(p);
-    const Vec3 reach = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
-    lo = glm::min(lo, Vec3(m[3]) - reach);
-    hi = glm::max(hi, Vec3(m[3]) + reach);
-}
-
-bool movedByPhysics(const Object& o) {
-    const RigidBody* body = o.get<RigidBody>();
-    return body && body->enabled() && !body->isKinematic;
-}
-
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -124,13 +114,19 @@ RenderListBuilder::RenderListBuilder(ModelLibrary& models) : models_(models) {}
 
 std::uint32_t RenderListBuilder::kindOf(const Component& c) {
     const TypeInfo* type = &c.typeInfo();
-    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    KnownKind& recent = recent_[(reinterpret_cast<std::uintptr_t>(type) / alignof(TypeInfo)) % recent_.size()];
+    if (recent.type == type) return recent.kind;
+    if (auto it = kinds_.find(type); it != kinds_.end()) {
+        recent = {type, it->second};
+        return it->second;
+    }
     const std::uint32_t kind = bitIf<Camera>(c, kCamera) | bitIf<MeshRenderer>(c, kMesh) |
                                bitIf<ModelRenderer>(c, kModel) | bitIf<SkidMarks>(c, kSkid) |
                                bitIf<LineRenderer>(c, kLine) | bitIf<ParticleSystem>(c, kParticles) |
                                bitIf<TextMesh>(c, kTextMesh) | bitIf<ClipPlayer>(c, kClipPlayer) |
                                bitIf<Image>(c, kImage) | bitIf<Slider>(c, kSlider) | bitIf<Text>(c, kText) |
-                               bitIf<Button>(c, kButton) | bitIf<Canvas>(c, kCanvas);
+                               bitIf<Button>(c, kButton) | bitIf<Canvas>(c, kCanvas) |
+                               bitIf<RigidBody>(c, kRigidBody);
     kinds_.emplace(type, kind);
     return kind;
 }
@@ -141,8 +137,13 @@ Component* RenderListBuilder::firstOfKind(const Object& o, std::uint32_t kind) {
     return nullptr;
 }
 
+bool RenderListBuilder::movedByPhysics(const Object& o) {
+    const auto* body = static_cast<const RigidBody*>(firstOfKind(o, kRigidBody));
+    return body && body->enabled() && !body->isKinematic;
+}
+
 void RenderListBuilder::build(Stage& world, RenderList& out) {
-    out.clearItems();
+    recycle(out);
     out.light = DirectionalLight{};
     out.ambient = RenderList{}.ambient;
     out.fog = Fog{};
@@ -188,7 +189,7 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                 const Vec2 windows = mesh->primitive == Primitive::Box ? mesh->windows : Vec2(0.0f);
                 out.meshes.push_back(
                     {mesh->primitive, toWorld, mesh->color, mesh->emissive, windows, mesh->windowColor});
-                if (physics_ && movedByPhysics(*o)) {
+                if (mesh->shadow && physics_ && movedByPhysics(*o)) {
                     const Vec3 h = halfExtent(mesh->primitive);
                     GroundShadow shadow;
                     if (mesh->shadowCaster().cast(*physics_, toWorld, -h, h, 1.0f, shadow))
@@ -204,12 +205,12 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else if (kind & kLine) {
                 auto* line = static_cast<LineRenderer*>(c);
                 if (line->points.size() < 2) continue;
-                LineStrip strip{line->points, line->width, line->color};
+                LineStrip& strip =
+                    out.lines.emplace_back(LineStrip{points_.take(line->points), line->width, line->color});
                 if (!line->useWorldSpace) {
                     const Mat4 m = o->localToWorld();
                     for (Vec3& p : strip.points) p = Vec3(m * Vec4(p, 1.0f));
                 }
-                out.lines.push_back(std::move(strip));
             } else if (kind & kParticles) {
                 auto* ps = static_cast<ParticleSystem*>(c);
                 if (ps->particleCount() == 0) continue;
@@ -217,7 +218,7 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else {
                 auto* text = static_cast<TextMesh*>(c);
                 if (text->text.empty()) continue;
-                out.texts.push_back({text->text, o->localToWorld(), text->size, text->color,
+                out.texts.push_back({strings_.take(text->text), o->localToWorld(), text->size, text->color,
                                      alignOf(text->alignment), TextAlign::Center});
             }
         }
@@ -229,41 +230,57 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
     addCanvases(world, out);
 }
 
+void RenderListBuilder::recycle(RenderList& out) {
+    points_.reset();
+    strings_.reset();
+    for (LineStrip& line : out.lines) points_.give(std::move(line.points));
+    for (WorldText& text : out.texts) strings_.give(std::move(text.text));
+    for (UiDraw& draw : out.ui)
+        if (auto* text = std::get_if<UiText>(&draw)) strings_.give(std::move(text->text));
+    out.clearItems();
+}
+
 void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
     if (r.model.empty()) return;
-    const Result<Model>& loaded = models_.get(r.model);
-    if (!loaded) {
-        if (!contains(reported_, r.model)) {
-            reported_.push_back(r.model);
-            // An engine error, not one of the game's own log lines.
-            std::fprintf(stderr, "morphcity: ModelRenderer on %s: %s\n", o.path().c_str(),
-                         loaded.error().describe().c_str());
+    PosedModel& posed = r.posedModel();
+    if (!posed.holds(models_, r.model)) {
+        const Result<Model>& loaded = models_.get(r.model);
+        if (!loaded) {
+            if (!contains(reported_, r.model)) {
+                reported_.push_back(r.model);
+                // An engine error, not one of the game's own log lines.
+                std::fprintf(stderr, "morphcity: ModelRenderer on %s: %s\n", o.path().c_str(),
+                             loaded.error().describe().c_str());
+            }
+            return;
         }
-        return;
+        posed.setModel(models_, r.model, loaded.value());
     }
-    const Model& model = loaded.value();
+    const Model& model = posed.model();
 
-    pose_ = restPose(model);
+    // The clip of the object's own player, then those of its children's players over it.
+    layers_.clear();
     float time = 0.0f;
     for (const auto& component : o.components()) {
         if (!(kindOf(*component) & kClipPlayer) || !component->enabled()) continue;
         const std::string& clip = r.shownClip(static_cast<ClipPlayer&>(*component), time);
-        if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip)) samplePose(model, *c, time, pose_);
+        if (const Clip* c = posed.clip(0, clip)) layers_.push_back({c, time});
         break;
     }
 
     // Parts named like a direct child follow that child's activity; its clip player poses them.
-    visible_.assign(model.parts.size(), 0);
+    visible_.resize(model.parts.size());
     for (std::size_t i = 0; i < model.parts.size(); ++i) visible_[i] = model.parts[i].visible ? 1 : 0;
-    for (Object* child : o.children()) {
-        const int part = model.findPart(child->name());
+    const std::vector<Object*>& children = o.children();
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        Object* child = children[k];
+        const int part = posed.partOf(k, *child);
         if (part >= 0) visible_[static_cast<std::size_t>(part)] = child->activeInHierarchy() ? 1 : 0;
         if (!child->activeInHierarchy() || firstOfKind(*child, kModel)) continue;
         for (const auto& component : child->components()) {
             if (!(kindOf(*component) & kClipPlayer) || !component->enabled()) continue;
             const std::string& clip = r.shownClip(static_cast<ClipPlayer&>(*component), time);
-            if (const Clip* c = clip.empty() ? nullptr : model.findClip(clip))
-                applyClip(model, *c, time, pose_);
+            if (const Clip* c = posed.clip(k + 1, clip)) layers_.push_back({c, time});
             break;
         }
     }
@@ -277,18 +294,12 @@ void RenderListBuilder::addModel(Object& o, ModelRenderer& r, RenderList& out) {
         if (parent >= 0 && !visible_[static_cast<std::size_t>(parent)]) visible_[i] = 0;
     }
 
-    poseMatrices(model, pose_, matrices_);
     const Mat4 toWorld = o.localToWorld();
-    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (std::size_t i = 0; i < model.parts.size(); ++i) {
-        const ModelPart& part = model.parts[i];
-        if (!part.primitive || !visible_[i]) continue;
-        out.meshes.push_back({*part.primitive, toWorld * matrices_[i].shape, part.color, Color(0.0f)});
-        include(matrices_[i].shape, *part.primitive, lo, hi);
-    }
-    if (!r.shadow || !physics_ || lo.x > hi.x) return;
+    posed.draw(layers_, visible_, toWorld, out.meshes);
+    const Bounds& box = posed.bounds();
+    if (!r.shadow || !physics_ || box.empty) return;
     GroundShadow shadow;
-    if (r.shadowCaster().cast(*physics_, toWorld, lo, hi, r.shadowScale, shadow))
+    if (r.shadowCaster().cast(*physics_, toWorld, box.min, box.max, r.shadowScale, shadow))
         out.shadows.push_back(shadow);
 }
 
@@ -370,7 +381,7 @@ void RenderListBuilder::addCanvases(Stage& world, RenderList& out) {
                 if (!(kindOf(*component) & kText) || !component->enabled()) continue;
                 const auto* text = static_cast<const Text*>(component.get());
                 if (text->text.empty()) continue;
-                out.ui.emplace_back(UiText{text->text, rect, text->fontSize * k, text->color,
+                out.ui.emplace_back(UiText{strings_.take(text->text), rect, text->fontSize * k, text->color,
                                            alignOf(text->alignment), TextAlign::Center});
             }
             // Depth-first in child order: push the children last-first. A nested canvas draws as its own.

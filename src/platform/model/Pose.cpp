@@ -109,8 +109,11 @@ void applyClip([[maybe_unused]] const Model& model, const Clip& clip, float seco
     for (const PartTrack& track : clip.tracks) {
         PartPose& p = pose[static_cast<std::size_t>(track.part)];
         if (!track.position.empty()) p.position = glm::mix(p.position, samplePosition(track.position, t), w);
-        if (!track.rotation.empty())
-            p.rotation = slerpClamped(p.rotation, sampleRotation(track.rotation, t), w);
+        if (track.rotation.empty()) continue;
+        // At full weight the sample replaces the rotation: blending would give it back (up to its sign,
+        // the same turn) for the cost of a second slerp.
+        const Quat sampled = sampleRotation(track.rotation, t);
+        p.rotation = w >= 1.0f ? sampled : slerpClamped(p.rotation, sampled, w);
     }
 }
 
@@ -119,8 +122,11 @@ void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices
     out.resize(model.parts.size());
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& part = model.parts[i];
-        const Mat4 local = glm::translate(Mat4{1.0f}, pose[i].position) * glm::mat4_cast(pose[i].rotation);
-        out[i].node = part.parent < 0 ? local : out[static_cast<std::size_t>(part.parent)].node * local;
+        // The rotation with the position as its last column: the translation times the rotation.
+        Mat4 local = glm::mat4_cast(pose[i].rotation);
+        local[3] = Vec4(pose[i].position, 1.0f);
+        out[i].node =
+            part.parent < 0 ? local : placementProduct(out[static_cast<std::size_t>(part.parent)].node, local);
         out[i].shape = glm::scale(out[i].node, part.scale);
     }
 }

@@ -47,6 +47,16 @@ void samplePose(const Model& model, const Clip& clip, float seconds, Pose& out);
 bool samplePose(const Model& model, std::string_view clipName, float seconds, Pose& out);
 /// Lays the channels that `clip` animates over `pose`, blended by `weight` 0..1; other channels stay.
 void applyClip(const Model& model, const Clip& clip, float seconds, Pose& pose, float weight = 1.0f);
+/// `a * b` for two placements (matrices whose last row is 0 0 0 1): the terms that are always 0
+/// are left out, so the result is the same for a quarter less work.
+inline Mat4 placementProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    r[0] = a[0] * b[0][0] + a[1] * b[0][1] + a[2] * b[0][2];
+    r[1] = a[0] * b[1][0] + a[1] * b[1][1] + a[2] * b[1][2];
+    r[2] = a[0] * b[2][0] + a[1] * b[2][1] + a[2] * b[2][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
 /// Each part's model-space matrices for `pose` (one entry per part) into `out`.
 void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices>& out);
 /// The box around every shaped part in `pose` (hidden ones included), for colliders and framing.

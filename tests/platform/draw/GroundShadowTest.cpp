@@ -149,6 +149,9 @@ TEST_F(GroundShadowTest, OnlyMeshesMovedByPhysicsCastOne) {
     ASSERT_EQ(list.shadows.size(), 1u);
     EXPECT_NEAR(list.shadows[0].centre.x, -5.0f, 0.05f);
     EXPECT_NEAR(list.shadows[0].centre.y, 0.0f, 1e-3f);
+    // A bullet's mesh turns its shadow off.
+    crate.get<MeshRenderer>()->shadow = false;
+    EXPECT_TRUE(build().shadows.empty());
 }
 
 TEST(GroundShadowFade, DarkestOnTheGroundGoneAtTheFadeHeight) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/WorldFixture.h"
 #include "platform/draw/Environment.h"
@@ -13,6 +16,7 @@
 #include "platform/draw/ModelRenderer.h"
 #include "platform/draw/RenderSystem.h"
 #include "platform/draw/TextMesh.h"
+#include "platform/model/Pose.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
@@ -286,6 +290,31 @@ TEST_F(RenderListBuilderTest, LightEnvironmentLinesAndTexts) {
     EXPECT_FLOAT_EQ(plain.light.intensity, DirectionalLight{}.intensity);
 }
 
+// A list filled frame after frame (as the window's is) gives each line its own points, however
+// their counts and the lines shown change in between.
+TEST_F(RenderListBuilderTest, LinesRefilledFrameAfterFrameCarryTheirOwnPoints) {
+    auto& first = world.createObject("First").add<LineRenderer>();
+    Object& high = world.createObject("High");
+    high.setLocalPosition({0, 10, 0});
+    auto& second = high.add<LineRenderer>();
+    second.useWorldSpace = false;
+    RenderList list;
+    const std::vector<std::vector<Vec3>> counts = {
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{5, 5, 5}, {6, 6, 6}}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}}};
+    for (std::size_t frame = 0; frame < 6; ++frame) {
+        first.points = counts[frame % counts.size()];
+        second.points = counts[(frame + 1) % counts.size()];
+        high.setActive(frame != 3);
+        builder.build(world, list);
+        ASSERT_EQ(list.lines.size(), frame == 3 ? 1u : 2u) << "frame " << frame;
+        EXPECT_EQ(list.lines[0].points, first.points) << "frame " << frame;
+        if (frame == 3) continue;
+        ASSERT_EQ(list.lines[1].points.size(), second.points.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < second.points.size(); ++i)
+            EXPECT_EQ(list.lines[1].points[i], second.points[i] + Vec3(0, 10, 0)) << "frame " << frame;
+    }
+}
+
 TEST_F(RenderListBuilderTest, SystemBuildsOnlyWithASink) {
     RenderSystem& system = engine.render();
     world.createObject("Box").add<MeshRenderer>();
@@ -428,6 +457,86 @@ TEST_F(ModelDrawTest, EndedClipHoldsItsLastPoseAndStoppedOneRests) {
     p.play("lift");
     p.stop("lift");
     EXPECT_NEAR(centre(build().meshes[0]).y, 1.0f, 1e-5f);
+}
+
+// The parts a model renderer keeps from frame to frame against the same pose worked out from
+// scratch with plain matrix products, bit for bit, through each change that must pose or place
+// them again (and frames where nothing changed).
+TEST_F(ModelDrawTest, KeptPartsMatchAPoseWorkedOutAfreshThroughEveryChange) {
+    std::ofstream(dir / "models" / "pole.json") << R"({
+  "parts": [{"name": "Pole", "primitive": "cylinder", "position": [0, 1, 0], "scale": [0.2, 1, 0.2]}]
+})";
+    Object& o = world.createObject("Blob");
+    o.setLocalPosition({2, 0, 1});
+    auto& r = o.add<ModelRenderer>();
+    r.model = "blob";
+    auto& lift = player(o, {{"lift", 1.0f, false}});
+    Object& wings = world.createObject("Wings", &o);
+    auto& flap = player(wings, {{"flap", 1.0f, true}});
+    wings.setActive(false);
+
+    // What the renderer must give: each shaped part shown, posed by the clips that play now.
+    auto expected = [&] {
+        const Model& m = models.get(r.model).value();
+        Pose pose = restPose(m);
+        // An ended clip holds its last pose; a model without the clip rests.
+        const Clip* lifted = m.findClip("lift");
+        if (lifted && (!lift.current().empty() || lift.time() > 0.0f)) applyClip(m, *lifted, lift.time(), pose);
+        const Clip* flapped = m.findClip("flap");
+        if (flapped && wings.activeInHierarchy() && !flap.current().empty())
+            applyClip(m, *flapped, flap.time(), pose);
+        std::vector<Mat4> node(m.parts.size());
+        std::vector<bool> shown(m.parts.size());
+        std::vector<MeshItem> items;
+        for (std::size_t i = 0; i < m.parts.size(); ++i) {
+            const ModelPart& part = m.parts[i];
+            const Mat4 local = glm::translate(Mat4(1.0f), pose[i].position) * glm::mat4_cast(pose[i].rotation);
+            const auto parent = static_cast<std::size_t>(part.parent);
+            node[i] = part.parent < 0 ? local : node[parent] * local;
+            const bool named = part.name == wings.name();
+            shown[i] = (named ? wings.activeInHierarchy() : part.visible) &&
+                       std::find(r.hiddenParts.begin(), r.hiddenParts.end(), part.name) == r.hiddenParts.end() &&
+                       (part.parent < 0 || shown[parent]);
+            if (part.primitive && shown[i])
+                items.push_back({*part.primitive, o.localToWorld() * glm::scale(node[i], part.scale), part.color, {}});
+        }
+        return items;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"at rest", [] {}},
+        {"nothing changed", [] {}},
+        {"a clip plays", [&] { lift.play("lift"); }},
+        {"its time goes on", [&] { lift.advance(0.25f); }},
+        {"the object moves", [&] { o.setLocalPosition({-3, 1, 4}); }},
+        {"nothing changed", [] {}},
+        {"the object turns", [&] { o.setLocalEulerAngles({0, 35, 0}); }},
+        {"a child shows the wings", [&] { wings.setActive(true); }},
+        {"and its clip poses them", [&] { flap.play("flap"); flap.advance(0.5f); }},
+        {"the child's name no longer names them", [&] { wings.setName("Feathers"); }},
+        {"its name back, the body hidden", [&] {
+             wings.setName("Wings");
+             r.hiddenParts = {"Body"};
+         }},
+        {"the clip ends in its last pose", [&] { lift.advance(2.0f); }},
+        {"nothing changed", [] {}},
+        {"another model", [&] { r.model = "pole"; }},
+        {"back to the first", [&] { r.model = "blob"; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const RenderList list = build();
+        const std::vector<MeshItem> want = expected();
+        ASSERT_EQ(list.meshes.size(), want.size()) << step.what;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(list.meshes[i].primitive, want[i].primitive) << step.what << ", part " << i;
+            EXPECT_EQ(list.meshes[i].model, want[i].model) << step.what << ", part " << i;
+            EXPECT_EQ(list.meshes[i].color, want[i].color) << step.what << ", part " << i;
+        }
+    }
 }
 
 TEST_F(ModelDrawTest, MissingModelIsAnEngineErrorOnceAndDrawsNothing) {
