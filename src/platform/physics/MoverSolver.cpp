@@ -18,6 +18,12 @@ constexpr int kMaxPushes = 4;           // overlap pushes per move
 constexpr float kMinMove = 1e-5f;       // shorter remainders are dropped (and never swept)
 constexpr float kTouchNormalY = 0.05f;  // normals steeper than this touch below or above
 constexpr float kMinApproach = 0.1f;    // bounds the back-off of grazing hits
+// Bullet's sweeps report a hit once the shapes come within a millimetre; an object farther from
+// the whole sweep than this can never be hit, so its sweep is not run.
+constexpr btScalar kSweepClearance = 0.01f;
+// An overlap shallower than half a skin pushes nothing; an object clear of that depth by this
+// much cannot be the deepest overlap, so its contact test is not run.
+constexpr btScalar kProbeClearance = 0.005f;
 
 /// True when `object` can block the mover `self`: a solid that is not the mover nor of its group.
 bool blocks(const btCollisionObject* self, const btCollisionObject* object) {
@@ -100,6 +106,146 @@ struct Candidates : btBroadphaseAabbCallback {
     bool overflowed = false;
 };
 
+/// A capsule's core segment moved along a straight line: the four corners of the parallelogram
+/// the segment covers, and the radius around it.
+struct SweptCore {
+    SweptCore(const btCapsuleShape& shape, const btVector3& from, const btVector3& delta)
+        : radius(shape.getRadius()) {
+        const btVector3 half(0, shape.getHalfHeight(), 0);  // the mover's capsule stands upright
+        corners = {from - half, from + half, from - half + delta, from + half + delta};
+        plane = half.cross(delta);
+        const btScalar length = plane.length();
+        hasPlane = length > 1e-6f;
+        if (hasPlane) plane /= length;
+    }
+
+    /// The smallest and largest projection of the capsule on the unit axis `axis`.
+    void project(const btVector3& axis, btScalar& low, btScalar& high) const {
+        low = high = corners[0].dot(axis);
+        for (std::size_t i = 1; i < corners.size(); ++i) {
+            const btScalar d = corners[i].dot(axis);
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+        low -= radius;
+        high += radius;
+    }
+
+    /// The gap along the unit axis `axis` to a shape whose projection on it is `centre` ±
+    /// `extent`: a lower bound of the signed distance between the two (negative: overlapping).
+    btScalar gap(const btVector3& axis, btScalar centre, btScalar extent) const {
+        btScalar low, high;
+        project(axis, low, high);
+        return std::max(centre - extent - high, low - centre - extent);
+    }
+
+    /// The closest point of the segment at the start of the move to `point`.
+    btVector3 closestAtStart(const btVector3& point) const {
+        const btVector3 along = corners[1] - corners[0];
+        const btScalar t =
+            std::clamp((point - corners[0]).dot(along) / along.length2(), btScalar(0), btScalar(1));
+        return corners[0] + along * t;
+    }
+
+    std::array<btVector3, 4> corners;
+    btVector3 plane{0, 0, 0};  ///< unit normal of the parallelogram, when the move crosses the segment
+    bool hasPlane = false;
+    btScalar radius;
+};
+
+/// The axes that separate the capsule from round shapes more often than not: the world's axes,
+/// the sweep's plane and the direction from the capsule to the shape's centre.
+template <class Gap>
+bool separatedOnRoundAxes(const SweptCore& core, const btVector3& centre, btScalar clearance, Gap gap) {
+    for (int i = 0; i < 3; ++i) {
+        btVector3 axis(0, 0, 0);
+        axis[i] = 1;
+        if (gap(axis) > clearance) return true;
+    }
+    if (core.hasPlane && gap(core.plane) > clearance) return true;
+    const btVector3 towards = centre - core.closestAtStart(centre);
+    const btScalar length = towards.length();
+    return length > 1e-6f && gap(towards / length) > clearance;
+}
+
+/// True when some axis shows the capsule farther than `clearance` from the shape `shape` placed
+/// by `transform`. False does not mean they touch: only that the axes tried could not tell.
+bool separated(const SweptCore& core, const btCollisionShape& shape, const btTransform& transform,
+               btScalar clearance) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            // The box's outer faces: Bullet rounds its edges inside them.
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            const btMatrix3x3& basis = transform.getBasis();
+            const btVector3& centre = transform.getOrigin();
+            for (int i = 0; i < 3; ++i) {
+                const btVector3 axis = basis.getColumn(i);
+                if (core.gap(axis, centre.dot(axis), half[i]) > clearance) return true;
+            }
+            if (!core.hasPlane) return false;
+            const btVector3 local = core.plane * basis;  // the plane's normal in the box's axes
+            const btScalar extent = half.dot(local.absolute());
+            return core.gap(core.plane, centre.dot(core.plane), extent) > clearance;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+            const btVector3& centre = transform.getOrigin();
+            return separatedOnRoundAxes(core, centre, clearance, [&](const btVector3& axis) {
+                return core.gap(axis, centre.dot(axis), radius);
+            });
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const btVector3 half =
+                transform.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+            const btVector3& centre = transform.getOrigin();
+            const btScalar radius = capsule.getRadius();
+            return separatedOnRoundAxes(core, centre, clearance, [&](const btVector3& axis) {
+                return core.gap(axis, centre.dot(axis), std::abs(half.dot(axis)) + radius);
+            });
+        }
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                if (!separated(core, *compound.getChildShape(i), transform * compound.getChildTransform(i),
+                               clearance))
+                    return false;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+/// Runs the probe's contact test on each object whose broadphase box meets the probe's, in the
+/// broadphase's order, as the world's own contact test does; skips those clear of the depth that
+/// matters.
+struct ProbeCandidates : btBroadphaseAabbCallback {
+    ProbeCandidates(btCollisionWorld& world, const MoverRecord& mover, ProbeCallback& callback,
+                    btScalar clearance)
+        : world_(world),
+          probe_(mover.probe.get()),
+          callback_(callback),
+          core_(*mover.probeShape, mover.probe->getWorldTransform().getOrigin(), btVector3(0, 0, 0)),
+          clearance_(clearance) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == probe_ || !callback_.needsCollision(object->getBroadphaseHandle())) return true;
+        if (separated(core_, *object->getCollisionShape(), object->getWorldTransform(), clearance_))
+            return true;
+        world_.contactPairTest(probe_, object, callback_);
+        return true;
+    }
+
+    btCollisionWorld& world_;
+    btCollisionObject* probe_;
+    ProbeCallback& callback_;
+    SweptCore core_;
+    btScalar clearance_;
+};
+
 void classify(glm::vec3 normal, MoveResult& result) {
     if (normal.y > kTouchNormalY) {
         result.grounded = true;
@@ -163,8 +309,11 @@ MoverSolver::Hit MoverSolver::sweep(glm::vec3 from, glm::vec3 delta) const {
     if (candidates.overflowed) {
         world_.convexSweepTest(mover_.shape.get(), start, end, callback);
     } else {
+        const SweptCore core(*mover_.shape, a, b - a);
         for (std::size_t i = 0; i < candidates.count && callback.m_closestHitFraction > 0.0f; ++i) {
             btCollisionObject* object = candidates.objects[i];
+            if (separated(core, *object->getCollisionShape(), object->getWorldTransform(), kSweepClearance))
+                continue;
             btCollisionWorld::objectQuerySingle(mover_.shape.get(), start, end, object,
                                                 object->getCollisionShape(), object->getWorldTransform(),
                                                 callback, 0.0f);
@@ -184,7 +333,11 @@ void MoverSolver::depenetrate(glm::vec3& centre) {
         ProbeCallback callback(mover_.object.get(), mover_.probe.get());
         callback.m_collisionFilterGroup = filterGroup(mover_.collider.layer);
         callback.m_collisionFilterMask = filterMask(mover_.collider.mask);
-        world_.contactTest(mover_.probe.get(), callback);
+        // The world's contact test, without the tests of objects that cannot overlap deep enough.
+        ProbeCandidates candidates(world_, mover_, callback, -0.5f * skin + kProbeClearance);
+        btVector3 low, high;
+        mover_.probeShape->getAabb(mover_.probe->getWorldTransform(), low, high);
+        world_.getBroadphase()->aabbTest(low, high, candidates);
         // The probe is a skin wider: a probe distance of -skin is the mover just touching.
         if (callback.deepest >= -0.5f * skin || callback.normal.length2() < 1e-12f) return;
         centre += glm::normalize(toGlm(callback.normal)) * -callback.deepest;
