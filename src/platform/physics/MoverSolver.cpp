@@ -86,6 +86,21 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+/// The solids a sweep or the probe may meet, by the same test as theirs.
+struct SolidsFilter : btCollisionWorld::ConvexResultCallback {
+    explicit SolidsFilter(const btCollisionObject* self) : self_(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!blocks(self_, object)) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override { return 1; }
+
+    const btCollisionObject* self_;
+};
+
 /// The objects whose broadphase boxes meet a box and that the sweep may hit, up to a fixed number.
 struct Candidates : btBroadphaseAabbCallback {
     explicit Candidates(const SweepCallback& sweep) : sweep_(sweep) {}
@@ -104,6 +119,66 @@ struct Candidates : btBroadphaseAabbCallback {
     std::array<btCollisionObject*, 64> objects{};
     std::size_t count = 0;
     bool overflowed = false;
+};
+
+}  // namespace
+
+/// The solids near a whole move, found by one broadphase query, in the broadphase's order, each
+/// with the box the broadphase tests it by. A query inside the covered box then finds the same
+/// objects in the same order as its own broadphase query would.
+struct NearbySolids {
+    struct Entry {
+        btCollisionObject* object;
+        btVector3 low, high;  ///< the broadphase's box of the object
+    };
+
+    /// True when every object whose broadphase box meets `low`..`high` is listed.
+    bool covers(const btVector3& low, const btVector3& high) const {
+        return !overflowed && low.x() >= low_.x() && low.y() >= low_.y() && low.z() >= low_.z() &&
+               high.x() <= high_.x() && high.y() <= high_.y() && high.z() <= high_.z();
+    }
+
+    /// Calls `f` with each listed object whose broadphase box meets `low`..`high`, in order,
+    /// while it returns true.
+    template <class F>
+    void forEachMeeting(const btVector3& low, const btVector3& high, F f) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry& e = entries[i];
+            // The broadphase's own test: boxes that share a face meet.
+            if (e.low.x() <= high.x() && e.high.x() >= low.x() && e.low.y() <= high.y() &&
+                e.high.y() >= low.y() && e.low.z() <= high.z() && e.high.z() >= low.z() && !f(e.object))
+                return;
+        }
+    }
+
+    btVector3 low_{0, 0, 0}, high_{0, 0, 0};
+    std::array<Entry, 64> entries;
+    std::size_t count = 0;
+    bool overflowed = false;
+};
+
+namespace {
+
+/// Lists the solids a mover may meet whose broadphase boxes meet a box.
+struct NearbyGatherer : btBroadphaseAabbCallback {
+    NearbyGatherer(NearbySolids& list, const btCollisionWorld::ConvexResultCallback& filter)
+        : list_(list), filter_(filter) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        if (list_.count == list_.entries.size()) {
+            list_.overflowed = true;
+            return false;
+        }
+        // The world's broadphase is a dynamic tree, whose leaves hold the boxes it tests.
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        list_.entries[list_.count++] = {static_cast<btCollisionObject*>(proxy->m_clientObject), box.Mins(),
+                                        box.Maxs()};
+        return true;
+    }
+
+    NearbySolids& list_;
+    const btCollisionWorld::ConvexResultCallback& filter_;
 };
 
 /// A capsule's core segment moved along a straight line: the four corners of the parallelogram
@@ -231,7 +306,11 @@ struct ProbeCandidates : btBroadphaseAabbCallback {
           clearance_(clearance) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return test(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    /// Tests the probe against `object`, one that the broadphase found near it.
+    bool test(btCollisionObject* object) {
         if (object == probe_ || !callback_.needsCollision(object->getBroadphaseHandle())) return true;
         if (separated(core_, *object->getCollisionShape(), object->getWorldTransform(), clearance_))
             return true;
@@ -263,10 +342,30 @@ MoverSolver::MoverSolver(btCollisionWorld& world, MoverRecord& mover)
       mover_(mover),
       walkableCos_(std::cos(glm::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)))) {}
 
+void MoverSolver::findNearby(NearbySolids& list, glm::vec3 centre, float reach) {
+    const btTransform at(btQuaternion::getIdentity(), toBt(centre));
+    mover_.probeShape->getAabb(at, list.low_, list.high_);
+    const btVector3 margin(reach, reach, reach);
+    list.low_ -= margin;
+    list.high_ += margin;
+    SolidsFilter filter(mover_.object.get());
+    filter.m_collisionFilterGroup = filterGroup(mover_.collider.layer);
+    filter.m_collisionFilterMask = filterMask(mover_.collider.mask);
+    NearbyGatherer gatherer(list, filter);
+    world_.getBroadphase()->aabbTest(list.low_, list.high_, gatherer);
+    nearby_ = &list;
+}
+
 MoveResult MoverSolver::move(glm::vec3 displacement) {
     MoveResult result;
     const glm::vec3 start = mover_.capsuleCentre();
     glm::vec3 centre = start;
+    // One broadphase query for the whole move: the sweeps of its passes stay within its length
+    // (and a skin) of the start.
+    NearbySolids nearby;
+    findNearby(
+        nearby, start,
+        std::abs(displacement.x) + std::abs(displacement.y) + std::abs(displacement.z) + mover_.skinWidth);
     depenetrate(centre);
     if (displacement.y > 0.0f) slide(centre, glm::vec3(0.0f, displacement.y, 0.0f), Pass::Up, result);
     slide(centre, glm::vec3(displacement.x, 0.0f, displacement.z), Pass::Side, result);
@@ -280,6 +379,8 @@ MoveResult MoverSolver::move(glm::vec3 displacement) {
 void MoverSolver::resolveOverlaps() {
     const glm::vec3 start = mover_.capsuleCentre();
     glm::vec3 centre = start;
+    NearbySolids nearby;
+    findNearby(nearby, start, 0.0f);
     depenetrate(centre);
     place(centre);
     mover_.position += centre - start;
@@ -304,19 +405,26 @@ MoverSolver::Hit MoverSolver::sweep(glm::vec3 from, glm::vec3 delta) const {
     mover_.shape->getAabb(end, endLow, endHigh);
     low.setMin(endLow);
     high.setMax(endHigh);
-    Candidates candidates(callback);
-    world_.getBroadphase()->aabbTest(low, high, candidates);
-    if (candidates.overflowed) {
-        world_.convexSweepTest(mover_.shape.get(), start, end, callback);
-    } else {
-        const SweptCore core(*mover_.shape, a, b - a);
-        for (std::size_t i = 0; i < candidates.count && callback.m_closestHitFraction > 0.0f; ++i) {
-            btCollisionObject* object = candidates.objects[i];
-            if (separated(core, *object->getCollisionShape(), object->getWorldTransform(), kSweepClearance))
-                continue;
+    const SweptCore core(*mover_.shape, a, b - a);
+    // Each object in turn until one is hit where the sweep starts.
+    const auto test = [&](btCollisionObject* object) {
+        if (!separated(core, *object->getCollisionShape(), object->getWorldTransform(), kSweepClearance)) {
             btCollisionWorld::objectQuerySingle(mover_.shape.get(), start, end, object,
                                                 object->getCollisionShape(), object->getWorldTransform(),
                                                 callback, 0.0f);
+        }
+        return callback.m_closestHitFraction > 0.0f;
+    };
+    if (nearby_->covers(low, high)) {
+        nearby_->forEachMeeting(low, high, test);
+    } else {
+        Candidates candidates(callback);
+        world_.getBroadphase()->aabbTest(low, high, candidates);
+        if (candidates.overflowed) {
+            world_.convexSweepTest(mover_.shape.get(), start, end, callback);
+        } else {
+            for (std::size_t i = 0; i < candidates.count && test(candidates.objects[i]); ++i) {
+            }
         }
     }
     if (!callback.hasHit()) return hit;
@@ -337,7 +445,12 @@ void MoverSolver::depenetrate(glm::vec3& centre) {
         ProbeCandidates candidates(world_, mover_, callback, -0.5f * skin + kProbeClearance);
         btVector3 low, high;
         mover_.probeShape->getAabb(mover_.probe->getWorldTransform(), low, high);
-        world_.getBroadphase()->aabbTest(low, high, candidates);
+        if (nearby_->covers(low, high)) {
+            nearby_->forEachMeeting(low, high,
+                                    [&](btCollisionObject* object) { return candidates.test(object); });
+        } else {
+            world_.getBroadphase()->aabbTest(low, high, candidates);
+        }
         // The probe is a skin wider: a probe distance of -skin is the mover just touching.
         if (callback.deepest >= -0.5f * skin || callback.normal.length2() < 1e-12f) return;
         centre += glm::normalize(toGlm(callback.normal)) * -callback.deepest;
