@@ -14,7 +14,7 @@ struct NearbySolids;
 
 /// Moves one mover through one Bullet world; lives for one move.
 class MoverSolver {
-  public:
+public:
     /// Works on `mover`, which must be enabled and in `world`.
     MoverSolver(btCollisionWorld& world, MoverRecord& mover);
 
@@ -24,13 +24,13 @@ class MoverSolver {
     /// Pushes the mover out of whatever overlaps it, without moving it otherwise.
     void resolveOverlaps();
 
-  private:
+private:
     enum class Pass { Up, Side, Down };
 
     struct Hit {
         bool hit = false;
-        float distance = 0.0f;   ///< along the sweep, world units
-        glm::vec3 normal{0.0f};  ///< unit, facing the mover
+        float distance = 0.0f;      ///< along the sweep, world units
+        glm::vec3 normal{0.0f};     ///< unit, facing the mover
     };
 
     /// Lists the solids whose broadphase boxes meet the probe's box at `centre` grown by `reach`
