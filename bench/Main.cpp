@@ -17,6 +17,7 @@ namespace {
 /// Benchmarks measured against another of the same run (the raw work they wrap).
 const std::map<std::string, std::string> kBaselines = {
     {"BM_PhysicsCitySceneFixedStep", "BM_PhysicsCityBlockAsSceneStep"},
+    {"BM_PhysicsMoverMoves/500", "BM_PhysicsMoverRawSweeps/500"},
     {"BM_RenderCityBlockAtNight", "BM_RenderCityBlock"},
     {"BM_RenderCityBlockGrayscale", "BM_RenderCityBlock"},
     {"BM_CallBehaviourUpdate", "BM_CallPlainVirtual"},

@@ -1,9 +1,11 @@
 // One physics step of a city block: 2,000 static buildings on a ground, 500 moving bodies in the
 // streets, 200 trigger zones and 50 character movers, each mover moved once per step; first on
 // the bare physics world, then as scene objects with their components in a running world. The
-// mover benchmark times 500 movers' moves of a step alone.
+// mover benchmark times 500 movers' moves of a step alone, next to as many of Bullet's own capsule
+// sweeps.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Physics
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -165,6 +167,39 @@ void BM_PhysicsMoverMoves(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_PhysicsMoverMoves)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the moves: for each of the 500 movers, one capsule sweep of Bullet's own world
+// along the walk of its step (as far as a move goes, the fall left out), among everything but the
+// movers, so that no sweep starts inside its own capsule.
+void BM_PhysicsMoverRawSweeps(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto city = std::make_unique<CityBlock>(Work::Rolling, count);
+    btDiscreteDynamicsWorld& bullet = city->world.bulletWorld();
+    const btCapsuleShape capsule(0.5f, 1.0f);
+    const int moverLayer = static_cast<int>(layerBit(3));
+    int hits = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(city->steps++) * kStep;
+        for (std::size_t i = 0; i < city->movers.size(); ++i) {
+            const float a = t + static_cast<float>(i);
+            const glm::vec3 from = city->world.capsuleCentre(city->movers[i]);
+            const glm::vec3 to = from + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 4.5f * kStep;
+            const btVector3 btFrom(from.x, from.y, from.z), btTo(to.x, to.y, to.z);
+            btCollisionWorld::ClosestConvexResultCallback callback(btFrom, btTo);
+            callback.m_collisionFilterGroup = moverLayer;
+            callback.m_collisionFilterMask = static_cast<int>(kAllLayers) & ~moverLayer;
+            bullet.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), btFrom),
+                                   btTransform(btQuaternion::getIdentity(), btTo), callback);
+            hits += callback.hasHit() ? 1 : 0;
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["seconds_per_move"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_PhysicsMoverRawSweeps)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

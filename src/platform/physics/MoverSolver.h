@@ -10,6 +10,7 @@ class btCollisionWorld;
 namespace mc::phys {
 
 struct MoverRecord;
+struct NearbySolids;
 
 /// Moves one mover through one Bullet world; lives for one move.
 class MoverSolver {
@@ -32,6 +33,9 @@ private:
         glm::vec3 normal{0.0f};     ///< unit, facing the mover
     };
 
+    /// Lists the solids whose broadphase boxes meet the probe's box at `centre` grown by `reach`
+    /// (world units); the sweeps and probes of this move read `list`.
+    void findNearby(NearbySolids& list, glm::vec3 centre, float reach);
     Hit sweep(glm::vec3 from, glm::vec3 delta) const;
     void depenetrate(glm::vec3& centre);
     void slide(glm::vec3& centre, glm::vec3 delta, Pass pass, MoveResult& result) const;
@@ -40,6 +44,7 @@ private:
     btCollisionWorld& world_;
     MoverRecord& mover_;
     float walkableCos_;
+    const NearbySolids* nearby_ = nullptr;  ///< the solids near this move, while it runs
 };
 
 }  // namespace mc::phys

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PhysicsTestWorld.h"
 #include "platform/physics/MoverMotor.h"
@@ -45,6 +49,114 @@ TEST_P(MoverWallTest, DrivenDiagonallyIntoAWallItSlidesAlongAndNeverPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, MoverWallTest, ::testing::Values(10, 60, 240));
+
+struct ObstacleCase {
+    const char* name;
+    BodySettings obstacle;  // across the mover's way along +z, its nearest point between z = 1.8 and 2.5
+    /// The gap between the mover's capsule (radius 0.5, its core 1 long about `centre`) and the
+    /// obstacle where the mover meets it; negative when they overlap.
+    float (*gap)(glm::vec3 centre);
+    bool turnsAside;  // met at an angle: the mover slides along it instead of stopping
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
+
+BodySettings shapedBody(glm::vec3 position, glm::quat rotation, std::vector<ShapeSettings> shapes) {
+    BodySettings s;
+    s.shapes = std::move(shapes);
+    s.position = position;
+    s.rotation = rotation;
+    return s;
+}
+
+/// The gap between the capsule about `centre` and the face of a box through `point` facing `normal`.
+float faceGap(glm::vec3 centre, glm::vec3 point, glm::vec3 normal) {
+    const float low = glm::dot(centre - glm::vec3(0.0f, 0.5f, 0.0f) - point, normal);
+    const float high = glm::dot(centre + glm::vec3(0.0f, 0.5f, 0.0f) - point, normal);
+    return std::min(low, high) - 0.5f;
+}
+
+/// The distance from `point` to the capsule's core about `centre`.
+float coreDistance(glm::vec3 centre, glm::vec3 point) {
+    const float y = std::clamp(point.y, centre.y - 0.5f, centre.y + 0.5f);
+    return glm::length(point - glm::vec3(centre.x, y, centre.z));
+}
+
+const glm::quat kUpright(1.0f, 0.0f, 0.0f, 0.0f);
+const glm::quat kLeaning = glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+const glm::quat kTurned = glm::angleAxis(glm::radians(35.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+
+class MoverObstacleTest : public ::testing::TestWithParam<ObstacleCase> {};
+
+// Walked at an obstacle of each shape the world has, turned or not, the mover stops against it:
+// its capsule never sinks into it, and a face met at an angle turns it aside without letting it by.
+TEST_P(MoverObstacleTest, WalkedAtAnObstacleItStopsOutsideIt) {
+    const ObstacleCase& c = GetParam();
+    PhysicsWorld world;
+    world.createBody(floorBox());
+    world.createBody(c.obstacle);
+    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 0.02f, 0.0f)));
+    for (int frame = 0; frame < 120; ++frame) {
+        world.move(mover, glm::vec3(0.0f, -0.004f, 4.5f / 60.0f));
+        ASSERT_GT(c.gap(world.capsuleCentre(mover)), -1e-3f) << "frame " << frame << ", inside the obstacle";
+    }
+    EXPECT_LT(c.gap(world.capsuleCentre(mover)), 0.05f) << "pressed against it";
+    if (c.turnsAside) {
+        EXPECT_GT(std::abs(world.position(mover).x), 1.0f);
+    } else {
+        EXPECT_LT(std::abs(world.position(mover).x), 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MoverObstacleTest,
+    ::testing::Values(
+        // A face leaning back at 60 degrees: too steep to climb.
+        ObstacleCase{"LeaningBox",
+                     shapedBody(glm::vec3(0.0f, 1.0f, 3.0f), kLeaning, {ShapeSettings::box(glm::vec3(20.0f, 2.0f, 0.5f))}),
+                     [](glm::vec3 centre) {
+                         const glm::vec3 normal = kLeaning * glm::vec3(0.0f, 0.0f, -1.0f);
+                         return faceGap(centre, glm::vec3(0.0f, 1.0f, 3.0f) + 0.5f * normal, normal);
+                     },
+                     false},
+        ObstacleCase{"BoxTurnedAboutUp",
+                     shapedBody(glm::vec3(0.0f, 1.0f, 3.0f), kTurned, {ShapeSettings::box(glm::vec3(20.0f, 2.0f, 0.5f))}),
+                     [](glm::vec3 centre) {
+                         const glm::vec3 normal = kTurned * glm::vec3(0.0f, 0.0f, -1.0f);
+                         return faceGap(centre, glm::vec3(0.0f, 1.0f, 3.0f) + 0.5f * normal, normal);
+                     },
+                     true},
+        ObstacleCase{"Sphere", shapedBody(glm::vec3(0.0f, 1.0f, 4.0f), kUpright, {ShapeSettings::sphere(2.0f)}),
+                     [](glm::vec3 centre) { return coreDistance(centre, glm::vec3(0.0f, 1.0f, 4.0f)) - 2.5f; },
+                     false},
+        ObstacleCase{"UprightCapsule",
+                     shapedBody(glm::vec3(0.0f, 1.0f, 3.0f), kUpright, {ShapeSettings::capsule(1.0f, 4.0f)}),
+                     [](glm::vec3 centre) {
+                         return glm::length(glm::vec2(centre.x, centre.z - 3.0f)) - 1.5f;  // the cores side by side
+                     },
+                     false},
+        // Along x, at the height of the mover's lower cap.
+        ObstacleCase{"LyingCapsule",
+                     shapedBody(glm::vec3(0.0f, 0.8f, 3.0f),
+                                glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)),
+                                {ShapeSettings::capsule(0.8f, 40.0f)}),
+                     [](glm::vec3 centre) {
+                         return coreDistance(centre, glm::vec3(centre.x, 0.8f, 3.0f)) - 1.3f;
+                     },
+                     false},
+        // Two boxes in one body; the mover meets the face of the first at z = 2.5.
+        ObstacleCase{"TwoShapesOneTurned",
+                     shapedBody(glm::vec3(0.0f, 1.0f, 3.0f), kUpright,
+                                {ShapeSettings::box(glm::vec3(10.0f, 1.0f, 0.5f), glm::vec3(-9.9f, 0.0f, 0.0f)),
+                                 [] {
+                                     ShapeSettings s = ShapeSettings::box(glm::vec3(10.0f, 1.0f, 0.5f),
+                                                                          glm::vec3(9.9f, 0.0f, 0.0f));
+                                     s.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+                                     return s;
+                                 }()}),
+                     [](glm::vec3 centre) { return 2.5f - (centre.z + 0.5f); },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoverTest, ALongMoveStopsAtAThinWall) {
     PhysicsWorld world;
@@ -141,25 +253,37 @@ TEST(MoverTest, AWallTooSteepIsNotClimbed) {
     EXPECT_LT(world.position(mover).y, 0.2f);
 }
 
-struct LandingCase {
+struct SlopeCase {
     float slopeDegrees;
     bool slides;  // steeper than the mover's limit of 45 degrees
 };
 
-void PrintTo(const LandingCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
 
-class MoverLandingTest : public ::testing::TestWithParam<LandingCase> {};
+std::string slopeName(const ::testing::TestParamInfo<SlopeCase>& info) {
+    return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
+}
+
+/// A wide slab tilted to rise along +z, its top face through the origin's column, and a mover
+/// of the usual limit of 45 degrees standing a metre above the origin.
+class SlopeTest : public ::testing::TestWithParam<SlopeCase> {
+protected:
+    void SetUp() override {
+        BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
+        slope.rotation = glm::angleAxis(-glm::radians(GetParam().slopeDegrees), glm::vec3(1.0f, 0.0f, 0.0f));
+        world.createBody(slope);
+        mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+        ASSERT_FLOAT_EQ(world.slopeLimit(mover), 45.0f);
+    }
+
+    PhysicsWorld world;
+    MoverId mover;
+};
+
+class MoverLandingTest : public SlopeTest {};
 
 TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLimit) {
-    const LandingCase c = GetParam();
-    PhysicsWorld world;
-    // A wide slab tilted to rise along +z, its top face through the origin's column.
-    const float angle = glm::radians(c.slopeDegrees);
-    BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
-    slope.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
-    world.createBody(slope);
-    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
-    ASSERT_FLOAT_EQ(world.slopeLimit(mover), 45.0f);
+    const SlopeCase c = GetParam();
     // Falling at a steady 5 m/s: it lands within the first 20 steps, then keeps pressing down.
     const glm::vec3 fall(0.0f, -0.1f, 0.0f);
     for (int i = 0; i < 20; ++i) world.move(mover, fall);
@@ -179,31 +303,15 @@ TEST_P(MoverLandingTest, FallingOntoASlopeItHoldsOnlyWhereTheSlopeIsWithinItsLim
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, MoverLandingTest,
-                         ::testing::Values(LandingCase{30.0f, false}, LandingCase{60.0f, true},
-                                           LandingCase{75.0f, true}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
-                         });
+                         ::testing::Values(SlopeCase{30.0f, false}, SlopeCase{60.0f, true}, SlopeCase{75.0f, true}),
+                         slopeName);
 
-struct MotorSlopeCase {
-    float slopeDegrees;
-    bool slides;  // steeper than the mover's limit of 45 degrees
-};
-
-void PrintTo(const MotorSlopeCase& c, std::ostream* out) { *out << c.slopeDegrees << " degrees"; }
-
-class MotorOnASlopeTest : public ::testing::TestWithParam<MotorSlopeCase> {};
+class MotorOnASlopeTest : public SlopeTest {};
 
 // Walked up the slope by its motor from where it lands: within the limit it climbs and stands;
 // steeper, it slides down ever faster, neither creeping up nor coming to rest on the face.
 TEST_P(MotorOnASlopeTest, WalkedUpASlopeItClimbsWithinTheLimitAndSlidesDownASteeperOne) {
-    const MotorSlopeCase c = GetParam();
-    PhysicsWorld world;
-    const float angle = glm::radians(c.slopeDegrees);
-    BodySettings slope = staticBox(glm::vec3(0.0f), glm::vec3(10.0f, 0.25f, 10.0f));
-    slope.rotation = glm::angleAxis(-angle, glm::vec3(1.0f, 0.0f, 0.0f));
-    world.createBody(slope);
-    const MoverId mover = world.createMover(standingMover(glm::vec3(0.0f, 1.0f, 0.0f)));
+    const SlopeCase c = GetParam();
     MoverMotor motor;
     motor.setWalkVelocity(glm::vec3(0.0f, 0.0f, 2.0f));
     const float dt = 1.0f / 60.0f;
@@ -232,11 +340,9 @@ TEST_P(MotorOnASlopeTest, WalkedUpASlopeItClimbsWithinTheLimitAndSlidesDownAStee
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, MotorOnASlopeTest,
-                         ::testing::Values(MotorSlopeCase{20.0f, false}, MotorSlopeCase{40.0f, false},
-                                           MotorSlopeCase{50.0f, true}, MotorSlopeCase{70.0f, true}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.slopeDegrees)) + "Degrees";
-                         });
+                         ::testing::Values(SlopeCase{20.0f, false}, SlopeCase{40.0f, false}, SlopeCase{50.0f, true},
+                                           SlopeCase{70.0f, true}),
+                         slopeName);
 
 TEST(MoverTest, ADisabledMoverPassesThroughAWall) {
     PhysicsWorld world;
