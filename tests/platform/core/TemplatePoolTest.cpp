@@ -102,12 +102,13 @@ TEST_F(TemplatePoolTest, ARemovedCopyLendsItsObjectsToTheNextCopyAsNew) {
 }
 
 TEST_F(TemplatePoolTest, APooledCopyHearsItsMomentsInTheOrderOfANewOne) {
+    // Frames of one fixed step each, so that every frame of either copy has the same moments.
     const auto momentsOfACopy = [&] {
         Journal::clear();
         Object& o = fire();
-        run(2);
+        run(2, Clock::kFixedStep);
         world.destroy(o);
-        run(1);
+        run(1, Clock::kFixedStep);
         return Journal::lines();
     };
     const auto fresh = momentsOfACopy();
