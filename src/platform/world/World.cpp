@@ -268,12 +268,13 @@ void World::runRepeating() {
         int guard = 0;
         while (!repeating_[i].cancelled && !repeating_[i].owner->removed_ && clock_.time() + kTimeEpsilon >= repeating_[i].next && guard++ < 1000) {
             Behaviour* owner = repeating_[i].owner;
-            const std::string method = repeating_[i].method;
+            // The class's own name of the method outlives the call, which may move the list.
+            const MethodInfo* method = owner->typeInfo().method(repeating_[i].method);
             if (repeating_[i].period <= 0.0f)
                 repeating_[i].cancelled = true;
             else
                 repeating_[i].next += repeating_[i].period;
-            call(*owner, method);
+            if (method) guarded([&] { method->call(*owner, CallArg{}); }, owner->typeName(), method->name);
         }
     }
     repeating_.erase(std::remove_if(repeating_.begin(), repeating_.end(), [](const Repeating& r) { return r.cancelled; }),
@@ -365,7 +366,8 @@ void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
     if (!o.live_) return;
     if (wasActiveInHierarchy == o.activeInHierarchy_) return;
     // Walk the subtree whose activity in the hierarchy changed with the object.
-    std::function<void(Object&)> walk = [&](Object& x) {
+    // A lambda that takes itself, so that the walk holds nothing on the heap.
+    const auto walk = [&](const auto& self, Object& x) -> void {
         if (o.activeInHierarchy_) {
             if (!x.activeInHierarchy_) return;
             for (std::size_t i = 0; i < x.components_.size(); ++i) runComponentCreate(*x.components_[i]);
@@ -381,9 +383,9 @@ void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
                 runDisable(c);
             }
         }
-        for (std::size_t i = 0; i < x.children_.size(); ++i) walk(*x.children_[i]);
+        for (std::size_t i = 0; i < x.children_.size(); ++i) self(self, *x.children_[i]);
     };
-    walk(o);
+    walk(walk, o);
 }
 
 Object& World::instantiate(const Object& source, Object* parent) {
@@ -839,7 +841,7 @@ void World::analyticsInitialise() {
 }
 
 void World::log(const std::string& line) {
-    trace_.emit("log", {{"line", line}});
+    if (trace_.enabled()) trace_.emit("log", {{"line", line}});
     if (logSink) logSink(line);
 }
 
