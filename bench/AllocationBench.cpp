@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -28,15 +30,33 @@
 namespace {
 
 std::atomic<long long> gAllocations{0};
+// With MC_ALLOCATION_BACKTRACES set, each allocation of a measured frame (here, or from the first
+// `allocationCount` a benchmark reads) writes its call stack to stderr (addresses for addr2line),
+// to find what a steady frame still allocates. Run one benchmark at a time.
+bool gBacktraces = false;
+bool gInBacktrace = false;
+
+void writeBacktrace() {
+    if (!gBacktraces || gInBacktrace) return;
+    gInBacktrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    static const char kEnd[] = "--\n";
+    (void)!write(STDERR_FILENO, kEnd, sizeof kEnd - 1);
+    gInBacktrace = false;
+}
 
 void* allocate(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    writeBacktrace();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    writeBacktrace();
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -44,7 +64,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-long long allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+long long allocationCount() {
+    // A benchmark reads the count around its measured frames only, so from its first reading on
+    // every allocation belongs to them (or to the little work between them).
+    if (!gBacktraces && std::getenv("MC_ALLOCATION_BACKTRACES")) gBacktraces = true;
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 void* operator new(std::size_t size) {
     return allocate(size);
@@ -110,9 +135,12 @@ template <class Frame>
 void countAllocations(benchmark::State& state, Frame&& frame) {
     long long total = 0;
     long long worst = 0;
+    const bool backtraces = std::getenv("MC_ALLOCATION_BACKTRACES") != nullptr;
     for (auto _ : state) {
         const long long before = gAllocations.load(std::memory_order_relaxed);
+        gBacktraces = backtraces;
         frame();
+        gBacktraces = false;
         const long long n = gAllocations.load(std::memory_order_relaxed) - before;
         total += n;
         worst = std::max(worst, n);

@@ -91,7 +91,9 @@ std::optional<std::string> checkAction(const std::string& key, const nlohmann::j
 }
 
 TouchPhase phaseOf(const nlohmann::json& t) {
-    const std::string p = t.value("phase", "began");
+    const auto found = t.find("phase");
+    if (found == t.end()) return TouchPhase::Began;
+    const std::string& p = found->get_ref<const std::string&>();
     if (p == "moved") return TouchPhase::Moved;
     if (p == "stationary") return TouchPhase::Stationary;
     if (p == "ended") return TouchPhase::Ended;
@@ -155,6 +157,7 @@ Result<InputScript> InputScript::fromLines(const std::vector<std::string>& lines
         nlohmann::json& j = parsed.value();
         auto frame = checkLine(j, at);
         if (!frame) return frame.error();
+        script.noteTouches(j);
         script.lines_.push_back({frame.value(), std::move(j), static_cast<int>(i + 1)});
     }
     std::stable_sort(script.lines_.begin(), script.lines_.end(),
@@ -174,43 +177,51 @@ Result<void> InputScript::add(nlohmann::json line) {
     auto frame = checkLine(line, at);
     if (!frame) return frame.error();
     assert(frame.value() > applied_ && (lines_.empty() || frame.value() >= lines_.back().frame));
+    noteTouches(line);
     lines_.push_back({frame.value(), std::move(line), static_cast<int>(lines_.size() + 1)});
     return {};
 }
 
 void InputScript::apply(long long frame, World& world) {
-    applied_ = frame;
     Input& in = world.input();
+    if (applied_ == 0 && maxTouches_ > 0) {
+        // Both touch lists take the most touches of any line at once, so that no frame grows them.
+        touches_.resize(maxTouches_);
+        in.setTouches(touches_);
+        touches_.clear();
+    }
+    applied_ = frame;
     in.beginFrame();
     for (; next_ < lines_.size() && lines_[next_].frame <= frame; ++next_) {
         const Line& line = lines_[next_];
         const nlohmann::json& j = line.action;
-        const std::string at = file_ + ":" + std::to_string(line.lineNumber);
+        // The place of the line, written only when there is something to say about it.
+        const auto at = [&] { return file_ + ":" + std::to_string(line.lineNumber); };
         if (j.contains("call")) {
-            const std::string what = j["call"].get<std::string>();
+            const std::string& what = j["call"].get_ref<const std::string&>();
             const auto dot = what.find('.');
             const std::string type = what.substr(0, dot), method = what.substr(dot + 1);
             Behaviour* b = activeBehaviour(world, type);
             if (!b) {
-                std::fprintf(stderr, "%s: no active %s to call %s on\n", at.c_str(), type.c_str(), method.c_str());
+                std::fprintf(stderr, "%s: no active %s to call %s on\n", at().c_str(), type.c_str(), method.c_str());
                 continue;
             }
             CallArg arg;
             if (j.contains("arg")) arg = j["arg"].get<int>();
             if (!world.call(*b, method, arg))
-                std::fprintf(stderr, "%s: %s has no operation %s\n", at.c_str(), type.c_str(), method.c_str());
+                std::fprintf(stderr, "%s: %s has no operation %s\n", at().c_str(), type.c_str(), method.c_str());
         } else if (j.contains("button") || j.contains("down") || j.contains("up")) {
             const char* kind = j.contains("button") ? "button" : j.contains("down") ? "down" : "up";
-            const std::string path = j[kind].get<std::string>();
+            const std::string& path = j[kind].get_ref<const std::string&>();
             Object* o = world.findPath(path);
             bool done = false;
             if (o) {
-                if (std::string(kind) == "button") done = world.ui().click(*o);
-                else if (std::string(kind) == "down") done = world.ui().pointerDown(*o);
+                if (std::string_view(kind) == "button") done = world.ui().click(*o);
+                else if (std::string_view(kind) == "down") done = world.ui().pointerDown(*o);
                 else done = world.ui().pointerUp(*o);
             }
             if (!done)
-                std::fprintf(stderr, "%s: no active, clickable object at '%s'\n", at.c_str(), path.c_str());
+                std::fprintf(stderr, "%s: no active, clickable object at '%s'\n", at().c_str(), path.c_str());
         } else if (j.contains("touches")) {
             touches_.clear();
             for (const auto& t : j["touches"])
@@ -218,14 +229,14 @@ void InputScript::apply(long long frame, World& world) {
         } else if (j.contains("mouse")) {
             const auto& m = j["mouse"];
             in.setMousePosition(Vec2(m["x"].get<float>(), m["y"].get<float>()));
-            std::set<int> held;
+            bool held[3] = {false, false, false};
             if (m.contains("buttons"))
-                for (const auto& b : m["buttons"]) held.insert(b.get<int>());
-            for (int b = 0; b < 3; ++b) in.setMouseButton(b, held.count(b) != 0);
+                for (const auto& b : m["buttons"]) held[b.get<int>()] = true;  // 0..2, checked on reading
+            for (int b = 0; b < 3; ++b) in.setMouseButton(b, held[b]);
         } else if (j.contains("key_down")) {
-            in.setKey(j["key_down"].get<std::string>(), true);
+            in.setKey(j["key_down"].get_ref<const std::string&>(), true);
         } else if (j.contains("key_up")) {
-            in.setKey(j["key_up"].get<std::string>(), false);
+            in.setKey(j["key_up"].get_ref<const std::string&>(), false);
         } else if (j.contains("axis")) {
             for (auto& [name, value] : j["axis"].items()) in.setAxis(name, value.get<float>());
         } else if (j.contains("reward")) {
@@ -233,15 +244,19 @@ void InputScript::apply(long long frame, World& world) {
         } else if (j.contains("set")) {
             for (auto& [name, value] : j["set"].items()) {
                 std::string error;
-                if (!game::setSharedStatic(name, value, error)) std::fprintf(stderr, "%s: %s\n", at.c_str(), error.c_str());
+                if (!game::setSharedStatic(name, value, error)) std::fprintf(stderr, "%s: %s\n", at().c_str(), error.c_str());
             }
         } else if (j.contains("quit")) {
             if (j["quit"].get<bool>()) world.quit();
         } else if (j.contains("platform")) {
-            in.setPlatform(platformNamed(j["platform"].get<std::string>()));
+            in.setPlatform(platformNamed(j["platform"].get_ref<const std::string&>()));
         }
     }
     in.setTouches(touches_);
+}
+
+void InputScript::noteTouches(const nlohmann::json& line) {
+    if (const auto t = line.find("touches"); t != line.end()) maxTouches_ = std::max(maxTouches_, t->size());
 }
 
 void InputScript::afterFrame(World&) {

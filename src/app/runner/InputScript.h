@@ -48,6 +48,9 @@ private:
     std::size_t next_ = 0;
     long long applied_ = 0;  // the last frame applied
     std::vector<Touch> touches_;
+    std::size_t maxTouches_ = 0;  // the most touches of one line
+
+    void noteTouches(const nlohmann::json& line);
 };
 
 }  // namespace mc::app

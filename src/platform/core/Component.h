@@ -61,7 +61,7 @@ private:
     bool created_ = false;
     bool enableHeard_ = false;  // onEnable ran and onDisable has not yet
     bool removed_ = false;      // its object is being removed; freed at the end-of-frame sweep
-    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> life_ = newLifeToken();
 };
 
 }  // namespace mc

@@ -16,6 +16,7 @@ namespace mc {
 
 class Stage;
 class World;
+struct CopyRecord;
 
 /// Which axes a translation or rotation is expressed in.
 enum class Space { Self, World };
@@ -187,7 +188,12 @@ private:
     mutable bool worldMatrixStale_ = true;
     mutable bool worldRotationStale_ = true;
     std::uint64_t poseStamp_ = 0;  // set from one process-wide count at each change of its pose
-    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> life_ = newLifeToken();
+    // A copy of a template: the record its root keeps (the world owns it), the root, and the
+    // object's place in the copy, so that the world can pool the copy when it is removed whole.
+    CopyRecord* copy_ = nullptr;
+    Object* copyRoot_ = nullptr;
+    std::uint32_t copyIndex_ = 0;
 };
 
 /// The component `C` on `o`; ends the current behaviour call quietly when either is missing.

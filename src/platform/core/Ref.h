@@ -14,6 +14,10 @@ struct MissingReference {};
 /// Shared by an object or component and every handle to it; cleared when it is destroyed.
 using LifeToken = std::shared_ptr<const bool>;
 
+/// A fresh life token for a new object or component (or a pooled one taken up again). Its shared
+/// count lives in recycled blocks, so that making one allocates nothing once the game is warmed up.
+std::shared_ptr<bool> newLifeToken();
+
 /// A handle to an engine-owned object or component. Does not own its target.
 template <class T>
 class Ref {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    /// Ends a component of this class and makes a new one in its memory, for the world's pooled
+    /// template copies (the caller attaches it to its object again).
+    void (*renew)(Component&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<SequenceInfo> sequences;
@@ -417,6 +421,11 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     info->name = name;
     info->type = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
+    info->renew = [](Component& c) {
+        T& old = static_cast<T&>(c);
+        old.~T();
+        ::new (static_cast<void*>(&old)) T();
+    };
     info->moments = {detail::overridesUpdate<T>(), detail::overridesFixedUpdate<T>(),
                      detail::overridesLateUpdate<T>(), detail::overridesTriggerStay<T>()};
     info->behaviour = std::is_base_of_v<Behaviour, T>;

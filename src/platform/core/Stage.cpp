@@ -30,19 +30,12 @@ void Stage::dropRemovedFromLists() const {
         if (list) list->dropRemoved();
 }
 
-void Stage::guarded(const std::function<void()>& fn, std::string_view what, std::string_view method) {
-    try {
-        fn();
-    } catch (const MissingReference&) {
-        // A missing reference ends the call quietly; the next frame runs normally.
-    } catch (const std::exception& e) {
-        if (method.empty())
-            std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(),
-                         e.what());
-        else
-            std::fprintf(stderr, "morphcity: %.*s.%.*s: %s\n", static_cast<int>(what.size()), what.data(),
-                         static_cast<int>(method.size()), method.data(), e.what());
-    }
+void Stage::reportFailure(std::string_view what, std::string_view method, const std::exception& e) {
+    if (method.empty())
+        std::fprintf(stderr, "morphcity: %.*s: %s\n", static_cast<int>(what.size()), what.data(), e.what());
+    else
+        std::fprintf(stderr, "morphcity: %.*s.%.*s: %s\n", static_cast<int>(what.size()), what.data(),
+                     static_cast<int>(method.size()), method.data(), e.what());
 }
 
 bool Stage::call(Component& component, std::string_view method, const CallArg& arg) {

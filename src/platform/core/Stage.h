@@ -3,6 +3,7 @@
 // implements it; code below the world reaches the world only through it.
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,7 +77,17 @@ public:
     void call(const Call& binding);
     /// Runs `fn`, ending it quietly on a missing reference and reporting any other error as
     /// `what` (with `.method` when given).
-    void guarded(const std::function<void()>& fn, std::string_view what, std::string_view method = {});
+    /// `fn` is called in place (a template, so that no call is wrapped in a heap-held function).
+    template <class Fn>
+    void guarded(Fn&& fn, std::string_view what, std::string_view method = {}) {
+        try {
+            fn();
+        } catch (const MissingReference&) {
+            // A missing reference ends the call quietly; the next frame runs normally.
+        } catch (const std::exception& e) {
+            reportFailure(what, method, e);
+        }
+    }
 
     // Systems
     /// Adds a system (owned by the stage); systems run in the order added.
@@ -163,6 +174,8 @@ private:
         return slot;
     }
     static std::size_t nextListSlot();
+    /// Writes a behaviour's failure to stderr.
+    static void reportFailure(std::string_view what, std::string_view method, const std::exception& e);
 
     unsigned long long lastObjectId_ = 0;
     mutable std::vector<std::unique_ptr<ComponentListBase>> lists_;  // by list slot; null until asked for

@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/TaskFrameAllocator.h"
+
 namespace mc {
 
 /// What a suspended sequence waits for.
@@ -34,6 +36,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        static void* operator new(std::size_t size) { return allocateTaskFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { freeTaskFrame(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -268,12 +268,13 @@ void World::runRepeating() {
         int guard = 0;
         while (!repeating_[i].cancelled && !repeating_[i].owner->removed_ && clock_.time() + kTimeEpsilon >= repeating_[i].next && guard++ < 1000) {
             Behaviour* owner = repeating_[i].owner;
-            const std::string method = repeating_[i].method;
+            // The class's own name of the method outlives the call, which may move the list.
+            const MethodInfo* method = owner->typeInfo().method(repeating_[i].method);
             if (repeating_[i].period <= 0.0f)
                 repeating_[i].cancelled = true;
             else
                 repeating_[i].next += repeating_[i].period;
-            call(*owner, method);
+            if (method) guarded([&] { method->call(*owner, CallArg{}); }, owner->typeName(), method->name);
         }
     }
     repeating_.erase(std::remove_if(repeating_.begin(), repeating_.end(), [](const Repeating& r) { return r.cancelled; }),
@@ -284,16 +285,14 @@ void World::runRepeating() {
 // Objects
 
 Object& World::createObject(std::string name, Object* parent) {
-    auto o = std::make_unique<Object>(*this, std::move(name));
-    Object& ref = *o;
-    std::vector<std::unique_ptr<Object>> list;
-    list.push_back(std::move(o));
-    adopt(std::move(list), {&ref});
-    if (parent) ref.setParent(parent, false);
-    return ref;
+    Object* o = new Object(*this, std::move(name));
+    staging_.emplace_back(o);
+    adopt(staging_, std::span<Object* const>(&o, 1));
+    if (parent) o->setParent(parent, false);
+    return *o;
 }
 
-void World::adopt(std::vector<std::unique_ptr<Object>> objects, const std::vector<Object*>& roots) {
+void World::adopt(std::vector<std::unique_ptr<Object>>& objects, std::span<Object* const> roots) {
     const std::size_t first = liveObjects_.size();
     for (auto& o : objects) {
         o->live_ = true;
@@ -301,6 +300,8 @@ void World::adopt(std::vector<std::unique_ptr<Object>> objects, const std::vecto
         liveObjects_.push_back(o.get());
         objects_.push_back(std::move(o));
     }
+    // Emptied before any behaviour runs: a copy made from inside creation stages its own.
+    objects.clear();
     for (std::size_t i = first; i < liveObjects_.size(); ++i)
         for (auto& c : liveObjects_[i]->components_) listComponent(*c);
     for (Object* r : roots) {
@@ -365,7 +366,8 @@ void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
     if (!o.live_) return;
     if (wasActiveInHierarchy == o.activeInHierarchy_) return;
     // Walk the subtree whose activity in the hierarchy changed with the object.
-    std::function<void(Object&)> walk = [&](Object& x) {
+    // A lambda that takes itself, so that the walk holds nothing on the heap.
+    const auto walk = [&](const auto& self, Object& x) -> void {
         if (o.activeInHierarchy_) {
             if (!x.activeInHierarchy_) return;
             for (std::size_t i = 0; i < x.components_.size(); ++i) runComponentCreate(*x.components_[i]);
@@ -381,28 +383,26 @@ void World::objectActiveChanged(Object& o, bool wasActiveInHierarchy) {
                 runDisable(c);
             }
         }
-        for (std::size_t i = 0; i < x.children_.size(); ++i) walk(*x.children_[i]);
+        for (std::size_t i = 0; i < x.children_.size(); ++i) self(self, *x.children_[i]);
     };
-    walk(o);
+    walk(walk, o);
 }
 
 Object& World::instantiate(const Object& source, Object* parent) {
-    StagedScene staged = StagedScene::copyOf(source, *this);
-    Object* root = staged.roots.front();
+    Object* root = &stageCopy(source);
     root->parent_ = nullptr;
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
     }
     root->worldPoseChanged();
-    adopt(std::move(staged.objects), staged.roots);
+    adopt(staging_, std::span<Object* const>(&root, 1));
     if (observer_) observer_->copied(*root, source);
     return *root;
 }
 
 Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent) {
-    StagedScene staged = StagedScene::copyOf(source, *this);
-    Object* root = staged.roots.front();
+    Object* root = &stageCopy(source);
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
@@ -411,9 +411,222 @@ Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, O
     // Place before creation, so that the copy's behaviours see their pose from the start.
     root->setPosition(position);
     root->setRotation(rotation);
-    adopt(std::move(staged.objects), staged.roots);
+    adopt(staging_, std::span<Object* const>(&root, 1));
     if (observer_) observer_->copied(*root, source);
     return *root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pooled template copies: a copy removed whole keeps its objects and components for the next copy
+// of the same template, which sets them to the template's values again, so that behaviours meet
+// what a new copy would be: new components, a new identity for handles, created and started anew.
+
+Object& World::stageCopy(const Object& source) {
+    if (Object* root = takePooledCopy(source)) return *root;
+    StagedScene staged = StagedScene::copyOf(source, *this);
+    Object* root = staged.roots.front();
+    // Only copies of objects of the world are pooled: a template that is not yet in it has no number.
+    if (source.live_) {
+        CopyRecord& r = newRecord();
+        r.templateId = source.id_;
+        for (std::size_t i = 0; i < staged.objects.size(); ++i) {
+            Object& o = *staged.objects[i];
+            o.copyRoot_ = root;
+            o.copyIndex_ = static_cast<std::uint32_t>(i);
+            r.members.push_back(&o);
+        }
+        root->copy_ = &r;
+    }
+    for (auto& o : staged.objects) staging_.push_back(std::move(o));
+    return *root;
+}
+
+void World::listTemplate(const Object& o, std::uint32_t parent) {
+    const auto self = static_cast<std::uint32_t>(templateOrder_.size());
+    templateOrder_.push_back(&o);
+    templateParents_.push_back(parent);
+    for (const Object* c : o.children_) listTemplate(*c, self);
+}
+
+Object* World::takePooledCopy(const Object& source) {
+    if (!source.live_) return nullptr;
+    const auto found = pool_.find(source.id_);
+    if (found == pool_.end() || found->second.empty()) return nullptr;
+    CopyRecord& r = *found->second.back();
+    found->second.pop_back();
+    templateOrder_.clear();
+    templateParents_.clear();
+    listTemplate(source, 0);
+    // A template that has changed since the copy was made gets a new copy.
+    bool same = templateOrder_.size() == r.objects.size();
+    for (std::size_t i = 0; same && i < r.objects.size(); ++i) {
+        const auto& from = templateOrder_[i]->components_;
+        const auto& to = r.objects[i]->components_;
+        same = from.size() == to.size();
+        for (std::size_t k = 0; same && k < from.size(); ++k) same = from[k]->type_ == to[k]->type_;
+    }
+    if (!same) {
+        freeRecord(r);
+        return nullptr;
+    }
+    Object* root = r.objects.front().get();
+    remap_.clear();
+    for (std::size_t i = 0; i < r.objects.size(); ++i) {
+        const Object& s = *templateOrder_[i];
+        Object& o = *r.objects[i];
+        // As the copy of a new object sets them, so that a pooled copy is the same to the bit.
+        o.name_ = s.name_;
+        o.tag_ = s.tag_;
+        o.layer_ = s.layer_;
+        o.activeSelf_ = s.activeSelf_;
+        o.localPosition_ = s.localPosition_;
+        o.localRotation_ = glm::normalize(s.localRotation_);
+        o.localScale_ = s.localScale_;
+        if (i > 0) {
+            o.parent_ = r.objects[templateParents_[i]].get();
+            o.parent_->children_.push_back(&o);
+        }
+        o.worldPoseChanged();
+        for (std::size_t k = 0; k < o.components_.size(); ++k) o.components_[k]->enabled_ = s.components_[k]->enabled_;
+        o.copyRoot_ = root;
+        o.copyIndex_ = static_cast<std::uint32_t>(i);
+        r.members.push_back(&o);
+        remap_.emplace_back(&s, &o);
+    }
+    std::sort(remap_.begin(), remap_.end());
+    const RefRemap remap = [this](Object* o) {
+        const auto at = std::lower_bound(remap_.begin(), remap_.end(), o,
+                                         [](const auto& entry, const Object* x) { return entry.first < x; });
+        return at != remap_.end() && at->first == o ? at->second : o;
+    };
+    for (std::size_t i = 0; i < r.objects.size(); ++i) {
+        const Object& s = *templateOrder_[i];
+        const Object& o = *r.objects[i];
+        for (std::size_t k = 0; k < s.components_.size(); ++k) {
+            const Component& from = *s.components_[k];
+            for (const auto& f : from.typeInfo().fields) f.copy(*o.components_[k], from, remap);
+        }
+    }
+    root->copy_ = &r;
+    for (auto& o : r.objects) staging_.push_back(std::move(o));
+    r.objects.clear();
+    return root;
+}
+
+CopyRecord& World::newRecord() {
+    if (!freeRecords_.empty()) {
+        CopyRecord* r = freeRecords_.back();
+        freeRecords_.pop_back();
+        return *r;
+    }
+    records_.push_back(std::make_unique<CopyRecord>());
+    return *records_.back();
+}
+
+void World::freeRecord(CopyRecord& r) {
+    r.templateId = 0;
+    r.members.clear();
+    r.objects.clear();
+    r.broken = false;
+    freeRecords_.push_back(&r);
+}
+
+void World::resetPooled(Object& o) {
+    // What a new object is before a copy sets it; the name, pose and fields are set by the copy.
+    o.parent_ = nullptr;
+    o.children_.clear();
+    o.activeInHierarchy_ = false;
+    o.live_ = false;
+    o.destroyPending_ = false;
+    o.childrenDirty_ = false;
+    o.worldMatrixStale_ = true;
+    o.worldRotationStale_ = true;
+    o.life_ = newLifeToken();
+    o.copy_ = nullptr;
+    o.copyRoot_ = nullptr;
+    for (auto& c : o.components_) {
+        const TypeInfo* type = c->type_;
+        type->renew(*c);
+        c->object_ = &o;
+        c->type_ = type;
+    }
+}
+
+void World::releaseRemovedObjects() {
+    removedNow_.clear();
+    removedIds_.clear();
+    pooledNow_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->live_) {
+            if (kept != i) objects_[kept] = std::move(objects_[i]);
+            ++kept;
+        } else {
+            removedIds_.push_back(objects_[i]->id_);
+            removedNow_.push_back(std::move(objects_[i]));
+        }
+    }
+    objects_.resize(kept);
+    // A copy that loses an object while it runs on is no longer the template's shape.
+    for (const auto& p : removedNow_) {
+        Object& o = *p;
+        if (!o.copyRoot_ || o.copyRoot_ == &o || !o.copyRoot_->live_) continue;
+        o.copyRoot_->copy_->broken = true;
+        o.copyRoot_->copy_->members[o.copyIndex_] = nullptr;
+        o.copyRoot_ = nullptr;
+    }
+    for (const auto& p : removedNow_) {
+        CopyRecord* r = p->copy_;
+        if (!r) continue;
+        bool whole = !r->broken;
+        for (Object* m : r->members) {
+            if (!m) {
+                whole = false;
+            } else if (m->live_) {  // moved out of the copy and still running
+                whole = false;
+                m->copyRoot_ = nullptr;
+            } else {
+                for (const auto& c : m->components_) whole = whole && c->type_->renew;
+            }
+        }
+        if (whole) {
+            r->objects.resize(r->members.size());
+            pooledNow_.push_back(r);
+        } else {
+            // Its removed objects are freed below; the record serves another copy.
+            for (Object* m : r->members)
+                if (m) m->copyRoot_ = nullptr;
+            p->copy_ = nullptr;
+            freeRecord(*r);
+        }
+    }
+    for (auto& p : removedNow_) {
+        if (!p->copyRoot_) continue;
+        CopyRecord* r = p->copyRoot_->copy_;
+        r->objects[p->copyIndex_] = std::move(p);
+    }
+    for (CopyRecord* r : pooledNow_) {
+        for (auto& o : r->objects) resetPooled(*o);
+        r->members.clear();
+        pool_[r->templateId].push_back(r);
+    }
+    // The copies of a removed template wait for nothing.
+    if (!pool_.empty()) {
+        for (const unsigned long long id : removedIds_) {
+            const auto found = pool_.find(id);
+            if (found == pool_.end()) continue;
+            for (CopyRecord* r : found->second) freeRecord(*r);
+            pool_.erase(found);
+        }
+    }
+    // Frees the rest in creation order.
+    removedNow_.clear();
+}
+
+void World::clearPool() {
+    for (auto& [id, copies] : pool_)
+        for (CopyRecord* r : copies) freeRecord(*r);
+    pool_.clear();
 }
 
 void World::destroy(Object& object, float delay) {
@@ -519,7 +732,7 @@ void World::sweep() {
         // Frees the removed objects, now that nothing lists them.
         dropRemovedObjects();
         dropRemovedFromLists();
-        std::erase_if(objects_, [](const auto& o) { return !o->live_; });
+        releaseRemovedObjects();
         dropEndedSequences();
         removedAny_ = false;
     }
@@ -528,6 +741,7 @@ void World::sweep() {
 void World::destroyAllObjects() {
     while (!roots_.empty()) removeObject(*roots_.back());
     sweep();
+    clearPool();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     repeating_.clear();
@@ -545,7 +759,7 @@ void World::replaceScene(StagedScene staged, int buildIndex, const std::string& 
     for (auto& s : systems_) s->sceneChanging(*this);
     clock_.sceneLoadTime_ = clock_.time_;
     trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
-    adopt(std::move(staged.objects), staged.roots);
+    adopt(staged.objects, staged.roots);
     for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
@@ -627,7 +841,7 @@ void World::analyticsInitialise() {
 }
 
 void World::log(const std::string& line) {
-    trace_.emit("log", {{"line", line}});
+    if (trace_.enabled()) trace_.emit("log", {{"line", line}});
     if (logSink) logSink(line);
 }
 

@@ -2,10 +2,14 @@
 // The world: the running scene's objects and the frame loop over the behaviours and systems.
 // The engine assembly (platform/engine) builds it with its systems and services.
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -39,6 +43,16 @@ struct WorldParts {
     AdsService* ads = nullptr;            ///< the advertising service
     AnalyticsService* analytics = nullptr;  ///< the analytics service
     ModelLibrary* models = nullptr;       ///< the one model cache
+};
+
+/// One copy of a template as the world keeps it: its objects in the template's order (parents
+/// before children), so that a copy removed whole can wait in the pool for the next copy of the
+/// same template.
+struct CopyRecord {
+    unsigned long long templateId = 0;             ///< the template's creation number
+    std::vector<Object*> members;                  ///< while the copy runs (null: removed on its own)
+    std::vector<std::unique_ptr<Object>> objects;  ///< owned while the copy waits in the pool
+    bool broken = false;                           ///< lost an object while it ran: not pooled
 };
 
 /// Hears the objects that the running game copies from templates and every object it removes
@@ -154,7 +168,15 @@ private:
         double at;
     };
 
-    void adopt(std::vector<std::unique_ptr<Object>> objects, const std::vector<Object*>& roots);
+    void adopt(std::vector<std::unique_ptr<Object>>& objects, std::span<Object* const> roots);
+    Object& stageCopy(const Object& source);
+    Object* takePooledCopy(const Object& source);
+    void listTemplate(const Object& o, std::uint32_t parent);
+    CopyRecord& newRecord();
+    void freeRecord(CopyRecord& r);
+    void releaseRemovedObjects();
+    void resetPooled(Object& o);
+    void clearPool();
     void createTree(Object& o);
     void runComponentCreate(Component& c);
     void runEnable(Component& c);
@@ -205,6 +227,18 @@ private:
     std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
     std::vector<Object*> dirtyParents_;      // parents whose removed children leave at the sweep
     ObjectObserver* observer_ = nullptr;
+    // Template copies: every record made, the unused ones, and the removed copies waiting by
+    // template, with the lists the copying and the sweep reuse instead of making new ones.
+    std::vector<std::unique_ptr<CopyRecord>> records_;
+    std::vector<CopyRecord*> freeRecords_;
+    std::unordered_map<unsigned long long, std::vector<CopyRecord*>> pool_;
+    std::vector<std::unique_ptr<Object>> staging_;       // a copy on its way into the world
+    std::vector<std::unique_ptr<Object>> removedNow_;    // the sweep's removed objects
+    std::vector<unsigned long long> removedIds_;
+    std::vector<CopyRecord*> pooledNow_;
+    std::vector<const Object*> templateOrder_;           // a template's objects, parents first
+    std::vector<std::uint32_t> templateParents_;         // the place of each one's parent
+    std::vector<std::pair<const Object*, Object*>> remap_;  // template object to copy, by address
     bool sequencesEnded_ = false;            // ended sequences still hold their place in the list
     bool removedAny_ = false;                // the sweep has work
     bool rootsDirty_ = false;                // removed roots leave at the sweep
