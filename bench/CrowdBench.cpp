@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "GameScene.h"
 #include "game/Game.h"
 #include "game/actors/BotNormalShooting.h"
 #include "game/actors/EnemyShoot.h"
@@ -49,14 +50,10 @@ public:
 // state.range(0): 1 with the guns firing, 0 with them switched off.
 void BM_CrowdFrame(benchmark::State& state) {
     const bool guns = state.range(0) != 0;
-    game::registerGameComponents();
-    game::resetSharedStatics();
+    mc_bench::prepareGame();
     Engine engine(EngineSettings{});
     World& w = engine.world();
-    if (auto r = w.scenes().loadNow("crowd"); !r.ok()) {
-        state.SkipWithError(r.error().describe().c_str());
-        return;
-    }
+    if (!mc_bench::loadGameScene(state, w, "crowd")) return;
     Object* civilian = w.findPath("Crowd/Walkers/Civilian0");
     Object* walkers = w.findPath("Crowd/Walkers");
     Object* traffic = w.findPath("Crowd/Traffic");
@@ -124,14 +121,10 @@ void silenceGuns(World& w) {
 // state.range(0): 1 with the guns firing, 0 with them switched off.
 void BM_ArenaCrowdFrame(benchmark::State& state) {
     const bool guns = state.range(0) != 0;
-    game::registerGameComponents();
-    game::resetSharedStatics();
+    mc_bench::prepareGame();
     Engine engine(EngineSettings{});
     World& w = engine.world();
-    if (auto r = w.scenes().loadNow("arena"); !r.ok()) {
-        state.SkipWithError(r.error().describe().c_str());
-        return;
-    }
+    if (!mc_bench::loadGameScene(state, w, "arena")) return;
     // One enemy of each kind that the arena places, copied in turn into rows beyond its own.
     std::vector<Object*> kinds;
     for (const char* kind : {"Walker", "Burner", "BasicEnemy", "Gunner", "Sentry", "ShooterBot", "Turret"})

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "GameScene.h"
 #include "app/render/GlContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
-#include "game/Game.h"
 #include "platform/draw/RenderListBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -159,14 +159,10 @@ void BM_RenderListOfStressScene(benchmark::State& state) {
     constexpr float kFrame = 1.0f / 60.0f;
     // As the stress frame: six seconds, so that the bullets in flight have settled.
     constexpr int kWarmUpFrames = 360;
-    game::registerGameComponents();
-    game::resetSharedStatics();
+    mc_bench::prepareGame();
     Engine engine(EngineSettings{});
     World& w = engine.world();
-    if (auto r = w.scenes().loadNow("stress"); !r.ok()) {
-        state.SkipWithError(r.error().describe().c_str());
-        return;
-    }
+    if (!mc_bench::loadGameScene(state, w, "stress")) return;
     RenderListBuilder builder(w.models());
     RenderList list;
     for (int i = 0; i < kWarmUpFrames; ++i) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "game/Game.h"
+#include "GameScene.h"
 #include "platform/draw/RenderListBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderList.h"
@@ -74,14 +74,10 @@ std::size_t count(World& w, const char* path) {
 
 void BM_StressFrame(benchmark::State& state) {
     const int percent = static_cast<int>(state.range(0));
-    game::registerGameComponents();
-    game::resetSharedStatics();
+    mc_bench::prepareGame();
     Engine engine(EngineSettings{});
     World& w = engine.world();
-    if (auto r = w.scenes().loadNow("stress"); !r.ok()) {
-        state.SkipWithError(r.error().describe().c_str());
-        return;
-    }
+    if (!mc_bench::loadGameScene(state, w, "stress")) return;
     if (!w.findPath("Stress/Enemies") || !w.findPath("EnemyBullet")) {
         state.SkipWithError("the stress scene lacks its enemies or the bullets' container");
         return;

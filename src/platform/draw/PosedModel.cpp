@@ -9,24 +9,9 @@ namespace mc {
 
 namespace {
 
-// Half the size of a unit primitive along each of its own axes.
-Vec3 halfExtent(Primitive p) {
-    switch (p) {
-        case Primitive::Capsule:
-        case Primitive::Cylinder:
-            return {0.5f, 1.0f, 0.5f};
-        case Primitive::Plane:
-            return {5.0f, 0.0f, 5.0f};
-        case Primitive::Box:
-        case Primitive::Sphere:
-            break;
-    }
-    return Vec3(0.5f);
-}
-
 // Grows `lo`..`hi` by the box around a unit primitive placed by `m`.
 void include(const Mat4& m, Primitive p, Vec3& lo, Vec3& hi) {
-    const Vec3 h = halfExtent(p);
+    const Vec3 h = primitiveHalfExtent(p);
     const Vec3 reach = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
     lo = glm::min(lo, Vec3(m[3]) - reach);
     hi = glm::max(hi, Vec3(m[3]) + reach);

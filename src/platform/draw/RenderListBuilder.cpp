@@ -89,21 +89,6 @@ std::uint32_t bitIf(const Component& c, std::uint32_t bit) {
     return dynamic_cast<const T*>(&c) ? bit : 0u;
 }
 
-// Half the size of a unit primitive along each of its own axes.
-Vec3 halfExtent(Primitive p) {
-    switch (p) {
-        case Primitive::Capsule:
-        case Primitive::Cylinder:
-            return {0.5f, 1.0f, 0.5f};
-        case Primitive::Plane:
-            return {5.0f, 0.0f, 5.0f};
-        case Primitive::Box:
-        case Primitive::Sphere:
-            break;
-    }
-    return Vec3(0.5f);
-}
-
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -190,7 +175,7 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
                 out.meshes.push_back(
                     {mesh->primitive, toWorld, mesh->color, mesh->emissive, windows, mesh->windowColor});
                 if (mesh->shadow && physics_ && movedByPhysics(*o)) {
-                    const Vec3 h = halfExtent(mesh->primitive);
+                    const Vec3 h = primitiveHalfExtent(mesh->primitive);
                     GroundShadow shadow;
                     if (mesh->shadowCaster().cast(*physics_, toWorld, -h, h, 1.0f, shadow))
                         out.shadows.push_back(shadow);

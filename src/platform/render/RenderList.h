@@ -57,6 +57,20 @@ enum class Primitive : std::uint8_t {
 };
 /// The number of `Primitive` kinds.
 inline constexpr int kPrimitiveCount = 5;
+/// Half the size of a unit primitive along each of its own axes (units).
+inline Vec3 primitiveHalfExtent(Primitive p) {
+    switch (p) {
+        case Primitive::Capsule:
+        case Primitive::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case Primitive::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        case Primitive::Box:
+        case Primitive::Sphere:
+            break;
+    }
+    return Vec3(0.5f);
+}
 
 /// One visible shape; a hidden mesh renderer adds nothing.
 struct MeshItem {
