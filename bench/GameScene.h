@@ -1,9 +1,11 @@
 #pragma once
 // The start every benchmark of a whole game scene shares: the game's components registered, its
-// shared values reset, and the scene loaded.
+// shared values reset, the scene loaded, and frames played until they are steady.
 #include <benchmark/benchmark.h>
 
 #include "game/Game.h"
+#include "platform/draw/RenderListBuilder.h"
+#include "platform/render/RenderList.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/world/World.h"
 
@@ -23,6 +25,16 @@ inline bool loadGameScene(benchmark::State& state, mc::World& world, const char*
         return false;
     }
     return true;
+}
+
+/// Plays `frames` frames of `frameSeconds` each in `world`, building `list` with `builder` after
+/// each, so that the measured frames that follow find every list and pool at its steady size.
+inline void playFrames(mc::World& world, mc::RenderListBuilder& builder, mc::RenderList& list, int frames,
+                       float frameSeconds) {
+    for (int i = 0; i < frames; ++i) {
+        world.frame(frameSeconds);
+        builder.build(world, list);
+    }
 }
 
 }  // namespace mc_bench

@@ -165,10 +165,7 @@ void BM_RenderListOfStressScene(benchmark::State& state) {
     if (!mc_bench::loadGameScene(state, w, "stress")) return;
     RenderListBuilder builder(w.models());
     RenderList list;
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        w.frame(kFrame);
-        builder.build(w, list);
-    }
+    mc_bench::playFrames(w, builder, list, kWarmUpFrames, kFrame);
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(state.max_iterations));
     long long allocations = 0;

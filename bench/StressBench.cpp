@@ -85,10 +85,7 @@ void BM_StressFrame(benchmark::State& state) {
     scale(w, percent);
     RenderListBuilder builder(w.models());
     RenderList list;
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        w.frame(kFrame);
-        builder.build(w, list);
-    }
+    mc_bench::playFrames(w, builder, list, kWarmUpFrames, kFrame);
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(kFrames));
