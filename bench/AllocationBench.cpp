@@ -1,5 +1,6 @@
-// Heap allocations in a steady frame: scene 2, the locomotion replay and a scene of 1,000 moving
-// bodies with behaviours. The global `operator new` of this binary counts every allocation, and
+// Heap allocations in a steady frame: scene 2, the locomotion replay, a scene of 1,000 moving
+// bodies with behaviours and the stress scene at half, one and two times its counts (the whole
+// frame and its render list, after the warm-up in which its bullets' pools fill). The global `operator new` of this binary counts every allocation, and
 // the C++ runtime's allocation of thrown exceptions too; a benchmark whose steady frames allocate
 // at all fails with the count.
 // Run: ./build/bench/morphcity_bench --benchmark_filter=Allocations
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "GameScene.h"
+#include "StressScene.h"
 #include "app/runner/RunOptions.h"
 #include "app/runner/Runner.h"
 #include "platform/core/Behaviour.h"
@@ -26,6 +29,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderList.h"
 
 namespace {
 
@@ -240,5 +244,25 @@ void BM_AllocationsThousandMovingBodiesFrame(benchmark::State& state) {
     countAllocations(state, [&] { w.frame(kFrame); });
 }
 BENCHMARK(BM_AllocationsThousandMovingBodiesFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// Six seconds, as in the stress benchmark: the bullets in flight have reached their steady count
+// and every pool its size.
+constexpr int kStressWarmUpFrames = 360;
+
+void BM_AllocationsStressFrame(benchmark::State& state) {
+    mc_bench::prepareGame();
+    Engine engine(EngineSettings{});
+    World& w = engine.world();
+    if (!mc_bench::loadGameScene(state, w, "stress")) return;
+    mc_bench::scaleStress(w, static_cast<int>(state.range(0)));
+    RenderListBuilder builder(w.models());
+    RenderList list;
+    mc_bench::playFrames(w, builder, list, kStressWarmUpFrames, kFrame);
+    countAllocations(state, [&] {
+        w.frame(kFrame);
+        builder.build(w, list);
+    });
+}
+BENCHMARK(BM_AllocationsStressFrame)->Arg(50)->Arg(100)->Arg(200)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

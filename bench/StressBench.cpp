@@ -16,6 +16,7 @@
 
 #include "AllocationCount.h"
 #include "GameScene.h"
+#include "StressScene.h"
 #include "platform/draw/RenderListBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderList.h"
@@ -33,40 +34,6 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kWarmUpFrames = 360;
 constexpr int kFrames = 600;
 
-/// The groups whose children are the scene's enemies, civilians and cars.
-std::vector<Object*> populations(World& w) {
-    std::vector<Object*> groups;
-    for (const char* path : {"Stress/Enemies", "Stress/Traffic"})
-        if (Object* o = w.findPath(path)) groups.push_back(o);
-    if (Object* civilians = w.findPath("Stress/Civilians"))
-        for (Object* g : civilians->children()) groups.push_back(g);
-    return groups;
-}
-
-/// How far the second copy of the city lies from the first: the width of its ground.
-constexpr float kTwinOffset = 200.0f;
-
-/// Scales every population of the scene to `percent` of its count (50, 100 or 200). At 200 the
-/// city itself is doubled beside the first one, and each copy stands in the second city where its
-/// original stands in the first, so that the density of the scene stays the same and the figures
-/// show how the cost grows with the count, not with crowding.
-void scale(World& w, int percent) {
-    const Vec3 twin(kTwinOffset, 0.0f, 0.0f);
-    if (percent > 100)
-        if (Object* city = w.findPath("City")) w.instantiate(*city, city->position() + twin, city->rotation());
-    for (Object* group : populations(w)) {
-        const std::vector<Object*> members = group->children();
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            Object& m = *members[i];
-            if (percent < 100 && i % 2 == 1) w.destroy(m);
-            if (percent > 100) {
-                Object& copy = w.instantiate(m, m.position() + twin, m.rotation(), group);
-                copy.setName(m.name() + "Twin");
-            }
-        }
-    }
-}
-
 std::size_t count(World& w, const char* path) {
     const Object* o = w.findPath(path);
     return o ? o->children().size() : 0;
@@ -82,7 +49,7 @@ void BM_StressFrame(benchmark::State& state) {
         state.SkipWithError("the stress scene lacks its enemies or the bullets' container");
         return;
     }
-    scale(w, percent);
+    mc_bench::scaleStress(w, percent);
     RenderListBuilder builder(w.models());
     RenderList list;
     mc_bench::playFrames(w, builder, list, kWarmUpFrames, kFrame);

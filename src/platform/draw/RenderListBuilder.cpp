@@ -199,7 +199,9 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else if (kind & kParticles) {
                 auto* ps = static_cast<ParticleSystem*>(c);
                 if (ps->particleCount() == 0) continue;
-                out.particles.push_back({ps->particles(), ps->size, ps->color});
+                std::vector<Vec3> positions = particlePoints_.take();
+                ps->particles(positions);
+                out.particles.push_back({std::move(positions), ps->size, ps->color});
             } else {
                 auto* text = static_cast<TextMesh*>(c);
                 if (text->text.empty()) continue;
@@ -217,8 +219,10 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
 
 void RenderListBuilder::recycle(RenderList& out) {
     points_.reset();
+    particlePoints_.reset();
     strings_.reset();
     for (LineStrip& line : out.lines) points_.give(std::move(line.points));
+    for (ParticleBatch& batch : out.particles) particlePoints_.give(std::move(batch.positions));
     for (WorldText& text : out.texts) strings_.give(std::move(text.text));
     for (UiDraw& draw : out.ui)
         if (auto* text = std::get_if<UiText>(&draw)) strings_.give(std::move(text->text));

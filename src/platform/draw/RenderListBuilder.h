@@ -74,6 +74,7 @@ class RenderListBuilder {
         }
     };
     Spare<std::vector<Vec3>> points_;
+    Spare<std::vector<Vec3>> particlePoints_;
     Spare<std::string> strings_;
     std::vector<Object*> objects_;
     // The kinds of each component class met so far: the walk asks each class once, not each

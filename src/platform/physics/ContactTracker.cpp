@@ -18,6 +18,14 @@ bool pairLess(std::uint64_t af, std::uint64_t as, std::uint64_t bf, std::uint64_
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+    previous_.reserve(kReservedPairs);
+    current_.reserve(kReservedPairs);
+    touching_.reserve(kReservedPairs);
+    ended_.reserve(kReservedPairs);
+    crossed_.reserve(kReservedPairs);
+}
+
 void ContactTracker::gather(btDispatcher& dispatcher, const std::vector<Touch>& touches) {
     current_.clear();
     const int count = dispatcher.getNumManifolds();
@@ -94,6 +102,13 @@ void ContactTracker::update(btDispatcher& dispatcher, const std::vector<Touch>& 
                             const std::vector<Crossing>& crossings, std::vector<ContactEvent>& events) {
     events.clear();
     gather(dispatcher, touches);
+    // Past the room of the lists, those that follow the touching pairs grow with them at once,
+    // not one by one in later steps.
+    if (touching_.capacity() < current_.capacity()) {
+        touching_.reserve(current_.capacity());
+        previous_.reserve(current_.capacity());
+        ended_.reserve(current_.capacity());
+    }
 
     auto event = [](ContactKind kind, const Pair& pair) {
         return ContactEvent{kind, pair.a, pair.b, pair.point, pair.normal};

@@ -2,6 +2,7 @@
 // Turns the contact manifolds left by one step into begin, stay and end events by comparing the
 // touching pairs with those of the step before. Reads only the world's own dispatcher, so any
 // number of worlds can live side by side.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,12 +43,19 @@ public:
     /// seen touching.
     using GoneTest = std::function<bool(const BodyOrMover&)>;
 
+    /// Room for `kReservedPairs` touching pairs from the start, so that a scene's first crowded
+    /// moments do not grow the lists in the middle of its frames.
+    ContactTracker();
+
     /// Replaces `events` with what changed between the previous call and the manifolds of
     /// `dispatcher` with the `touches` now: begins and stays in pair order, then the begins of the
     /// `crossings` that touched neither before nor now (in pair order), then the ends, then those
     /// crossings' ends.
     void update(btDispatcher& dispatcher, const std::vector<Touch>& touches, const GoneTest& gone,
                 const std::vector<Crossing>& crossings, std::vector<ContactEvent>& events);
+
+    /// Touching pairs the tracker has room for before its lists first grow.
+    static constexpr std::size_t kReservedPairs = 256;
 
 private:
     struct Pair {

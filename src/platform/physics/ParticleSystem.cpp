@@ -40,14 +40,13 @@ bool ParticleSystem::isPlaying() const {
     return s && key_ && s->particles().isPlaying(system_);
 }
 
-std::vector<Vec3> ParticleSystem::particles() const {
-    std::vector<Vec3> out;
+void ParticleSystem::particles(std::vector<Vec3>& out) const {
+    out.clear();
     const PhysicsSystem* s = stage().system<PhysicsSystem>();
-    if (!s || !key_) return out;
+    if (!s || !key_) return;
     const std::vector<Particle>& live = s->particles().particles(system_);
     out.reserve(live.size());
     for (const Particle& p : live) out.push_back(p.position);
-    return out;
 }
 
 std::size_t ParticleSystem::particleCount() const {

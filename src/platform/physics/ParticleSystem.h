@@ -43,8 +43,9 @@ public:
     void stop(bool clear = false);
     /// True from `play` until `stop`, or until a non-looping cycle and its last particle end.
     bool isPlaying() const;
-    /// World positions of the live particles, for drawing.
-    std::vector<Vec3> particles() const;
+    /// Replaces `out` with the world positions of the live particles, for drawing (its storage
+    /// is kept, so a caller that keeps the vector allocates only when the count passes its room).
+    void particles(std::vector<Vec3>& out) const;
     /// How many particles are alive.
     std::size_t particleCount() const;
 

@@ -1,9 +1,11 @@
 #pragma once
 // The physics world's own records of its bodies and movers. Each Bullet object's user pointer
 // names the `ColliderRecord` inside one of these, which is all contacts and queries read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -39,12 +41,81 @@ enum class BodyPlace : std::uint8_t {
     Small,      ///< the world's own list of moving trigger spheres, out of Bullet's broadphase
 };
 
-/// A rigid body and the shapes it owns.
-struct BodyRecord {
+/// Room for one Bullet object of type `T`, made and ended in place: a record that is used again
+/// makes its next object in the same memory, exactly as a new one.
+template <class T>
+class InPlace {
+public:
+    InPlace() = default;
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
+    ~InPlace() { reset(); }
+
+    /// Ends the object held (if any) and makes a new one from `args`.
+    template <class... Args>
+    T& emplace(Args&&... args) {
+        reset();
+        object_ = ::new (static_cast<void*>(storage_)) T(std::forward<Args>(args)...);
+        return *object_;
+    }
+    /// Ends the object held, if any; the memory stays.
+    void reset() {
+        if (!object_) return;
+        object_->~T();
+        object_ = nullptr;
+    }
+    /// The object held, or null.
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    alignas(T) alignas(16) unsigned char storage_[sizeof(T)];
+    T* object_ = nullptr;
+};
+
+/// Room for one primitive Bullet shape (box, sphere, capsule or the empty shape), made in place.
+class ShapeSlot {
+public:
+    ShapeSlot() = default;
+    ShapeSlot(const ShapeSlot&) = delete;
+    ShapeSlot& operator=(const ShapeSlot&) = delete;
+    ~ShapeSlot() { reset(); }
+
+    /// Ends the shape held (if any) and makes a `T` from `args`.
+    template <class T, class... Args>
+    T& emplace(Args&&... args) {
+        static_assert(sizeof(T) <= kSize && alignof(T) <= kAlign, "a shape slot holds primitive shapes only");
+        reset();
+        T* shape = ::new (static_cast<void*>(storage_)) T(std::forward<Args>(args)...);
+        shape_ = shape;
+        return *shape;
+    }
+    /// Ends the shape held, if any; the memory stays.
+    void reset() {
+        if (!shape_) return;
+        shape_->~btCollisionShape();
+        shape_ = nullptr;
+    }
+    /// The shape held, or null.
+    btCollisionShape* get() const { return shape_; }
+
+private:
+    static constexpr std::size_t kSize =
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape), sizeof(btEmptyShape)});
+    static constexpr std::size_t kAlign =
+        std::max({alignof(btBoxShape), alignof(btSphereShape), alignof(btCapsuleShape), alignof(btEmptyShape),
+                  std::size_t{16}});
+    alignas(kAlign) unsigned char storage_[kSize];
+    btCollisionShape* shape_ = nullptr;
+};
+
+/// What a rigid body knows of itself, from its making to its removal. A removed body's record
+/// goes back to this state whole, so that its next life starts as a new record would.
+struct BodyState {
     ColliderRecord collider;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;  ///< every shape it owns
-    btCollisionShape* shape = nullptr;                     ///< the one the Bullet body uses
-    std::unique_ptr<btRigidBody> rigid;
+    btCollisionShape* shape = nullptr;  ///< the one the Bullet body uses
     glm::vec3 centreOfMass{0.0f};   ///< local offset of the Bullet body from the owner's origin
     float mass = 0.0f;              ///< kilograms, kept while kinematic
     bool kinematic = false;
@@ -56,6 +127,33 @@ struct BodyRecord {
     bool inWorld = false;           ///< taking part: in one of the Bullet worlds or among the small triggers
     BodyPlace place = BodyPlace::Scene;  ///< where it takes part while `inWorld`
     std::size_t smallIndex = 0;     ///< its place among the small triggers
+};
+
+/// A rigid body, its Bullet body and the shapes it owns. The Bullet objects end with the body;
+/// their memory stays with the record for the next body made in its slot.
+struct BodyRecord : BodyState {
+    std::vector<std::unique_ptr<ShapeSlot>> shapeSlots;  ///< room for its primitive shapes, kept
+    std::size_t shapeCount = 0;             ///< slots holding a shape now, from the first
+    InPlace<btCompoundShape> compound;      ///< the compound of a body of several or turned shapes
+    InPlace<btRigidBody> rigid;
+
+    /// Ends its shapes (the compound first, then its children); their memory stays.
+    void clearShapes() {
+        compound.reset();
+        for (std::size_t i = 0; i < shapeCount; ++i) shapeSlots[i]->reset();
+        shapeCount = 0;
+    }
+    /// The next free shape slot, made when the record never had so many.
+    ShapeSlot& nextShapeSlot() {
+        if (shapeCount == shapeSlots.size()) shapeSlots.push_back(std::make_unique<ShapeSlot>());
+        return *shapeSlots[shapeCount++];
+    }
+    /// Ends the Bullet body and the shapes and goes back to a new record's state.
+    void clear() {
+        rigid.reset();
+        clearShapes();
+        static_cast<BodyState&>(*this) = BodyState{};
+    }
 };
 
 /// A capsule character mover.

@@ -131,7 +131,7 @@ void PhysicsSystem::physicsStep(Stage& world, float dt) {
     handOutContacts(world);
     particles_->step(dt, *world_);
     handOutParticleHits(world);
-    for (const std::uint64_t key : due_) owners_.erase(key);
+    for (const std::uint64_t key : due_) eraseKey(key);
 }
 
 BodyId PhysicsSystem::bodyOf(const RigidBody& body) const { return body.body_; }
@@ -161,7 +161,8 @@ void PhysicsSystem::sceneChanging(Stage&) {
     world_ = std::make_unique<PhysicsWorld>();
     particles_ = std::make_unique<ParticleSimulation>();
     fallLimit_.reset();
-    owners_.clear();
+    for (std::size_t i = 0; i < owners_.size(); ++i)
+        if (owners_[i].live) eraseKey(std::uint64_t{owners_[i].generation} << 32 | (i + 1));
     retiring_.clear();
 }
 
@@ -289,20 +290,51 @@ void PhysicsSystem::handOutParticleHits(Stage& world) {
 // ---------------------------------------------------------------------------------------------
 // Owners of keys
 
+// A key is its owner's slot (from 1, in the low half) and the slot's generation (the high half), so
+// that it is never 0 and a key of a freed owner never names the next owner of its slot.
+
 std::uint64_t PhysicsSystem::newKey() {
-    const std::uint64_t key = nextKey_++;
-    owners_[key];
-    return key;
+    std::uint32_t index;
+    if (!freeOwners_.empty()) {
+        index = freeOwners_.back();
+        freeOwners_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(owners_.size());
+        owners_.emplace_back();
+    }
+    OwnerSlot& slot = owners_[index];
+    slot.live = true;
+    ++slot.generation;
+    return std::uint64_t{slot.generation} << 32 | (std::uint64_t{index} + 1);
+}
+
+void PhysicsSystem::eraseKey(std::uint64_t key) {
+    if (!owner(key)) return;
+    const auto index = static_cast<std::uint32_t>((key & 0xffffffffu) - 1);
+    OwnerSlot& slot = owners_[index];
+    slot.owner = Owner{};
+    slot.live = false;
+    freeOwners_.push_back(index);
 }
 
 PhysicsSystem::Owner* PhysicsSystem::owner(std::uint64_t key) {
-    auto it = owners_.find(key);
-    return it == owners_.end() ? nullptr : &it->second;
+    return const_cast<Owner*>(std::as_const(*this).owner(key));
 }
 
 const PhysicsSystem::Owner* PhysicsSystem::owner(std::uint64_t key) const {
-    auto it = owners_.find(key);
-    return it == owners_.end() ? nullptr : &it->second;
+    const std::uint64_t index = (key & 0xffffffffu) - 1;
+    if ((key & 0xffffffffu) == 0 || index >= owners_.size()) return nullptr;
+    const OwnerSlot& slot = owners_[index];
+    return slot.live && slot.generation == (key >> 32) ? &slot.owner : nullptr;
+}
+
+BodySettings& PhysicsSystem::freshSettings() {
+    // A new body's settings from their defaults, in the shape list that earlier bodies grew.
+    std::vector<ShapeSettings> shapes = std::move(bodyScratch_.shapes);
+    shapes.clear();
+    bodyScratch_ = BodySettings{};
+    bodyScratch_.shapes = std::move(shapes);
+    return bodyScratch_;
 }
 
 void PhysicsSystem::retire(std::uint64_t key) {
@@ -321,7 +353,7 @@ void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
     // The collider is about to be destroyed, but the survivors of its open trigger contacts hear
     // their ends with the next step: they get a detached likeness of it and its object (name, tag,
     // layer, pose, the collider's fields), which lives until that step has been handed out.
-    Owner* o = owner(key);
+    const Owner* o = owner(key);
     if (!o || o->standIn || !inOpenContact(key)) return;
     const Object& source = collider.object();
     auto likeness = std::make_unique<Object>(collider.stage(), source.name());
@@ -333,7 +365,8 @@ void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
     if (Component* copy = likeness->addByName(collider.typeName())) {
         for (const FieldInfo& f : collider.typeInfo().fields) f.copy(*copy, collider, [](Object* x) { return x; });
     }
-    o->standIn = std::move(likeness);
+    // Taken up again: the likeness's making may have added owners.
+    owner(key)->standIn = std::move(likeness);
 }
 
 Collider* PhysicsSystem::colliderOf(std::uint64_t key) const {
@@ -444,7 +477,7 @@ void PhysicsSystem::sync(Collider& c) {
 
 void PhysicsSystem::makeBody(Collider& c, bool follower) {
     Object& o = c.object();
-    BodySettings s;
+    BodySettings& s = freshSettings();
     c.syncedStamp_ = o.poseStamp();
     c.syncedWorldScale_ = worldScale(o);
     c.bodyEnabled_ = true;
@@ -523,8 +556,11 @@ void PhysicsSystem::gatherParts(RigidBody& b) {
     enlist(bodies_, b);
     // The colliders of its object and of the objects below it, down to the next rigid body, in
     // the order of the tree (depth first).
-    std::vector<Collider*> found;
-    std::vector<const Object*> open{&b.object()};
+    std::vector<Collider*>& found = foundScratch_;
+    std::vector<const Object*>& open = openScratch_;
+    found.clear();
+    open.clear();
+    open.push_back(&b.object());
     while (!open.empty()) {
         const Object* x = open.back();
         open.pop_back();
@@ -534,7 +570,10 @@ void PhysicsSystem::gatherParts(RigidBody& b) {
         const auto& children = x->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) open.push_back(*it);
     }
-    for (Collider* c : std::vector<Collider*>(b.parts_))
+    // Detaching edits the body's list: walk a copy of it.
+    std::vector<Collider*>& former = formerScratch_;
+    former.assign(b.parts_.begin(), b.parts_.end());
+    for (Collider* c : former)
         if (std::find(found.begin(), found.end(), c) == found.end()) detach(*c);
     for (Collider* c : found) {
         if (c->rigid_ != &b) {
@@ -543,7 +582,23 @@ void PhysicsSystem::gatherParts(RigidBody& b) {
         }
         enlist(colliders_, *c);
     }
-    b.parts_ = std::move(found);
+    if (b.parts_.capacity() < found.size()) takeSpare(spareParts_, b.parts_);
+    b.parts_.assign(found.begin(), found.end());
+}
+
+template <class T>
+void PhysicsSystem::takeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& list) {
+    if (spares.empty()) return;
+    list = std::move(spares.back());
+    spares.pop_back();
+}
+
+template <class T>
+void PhysicsSystem::keepSpare(std::vector<std::vector<T>>& spares, std::vector<T>& list) {
+    if (list.capacity() == 0) return;
+    list.clear();
+    spares.push_back(std::move(list));
+    list = {};
 }
 
 void PhysicsSystem::refresh(RigidBody& b) {
@@ -577,7 +632,8 @@ void PhysicsSystem::sync(RigidBody& b) {
     if (named) owner(b.key_)->collider = named;
     if (!sameShapes(shapes, b.syncedShapes_)) {
         world_->setShapes(b.body_, shapes);
-        b.syncedShapes_ = shapes;
+        if (b.syncedShapes_.capacity() < shapes.size()) takeSpare(spareShapes_, b.syncedShapes_);
+        b.syncedShapes_.assign(shapes.begin(), shapes.end());
     }
     if (world_->isKinematic(b.body_) != b.isKinematic) world_->setKinematic(b.body_, b.isKinematic);
     const float mass = std::max(b.mass, kMinMass);
@@ -606,7 +662,7 @@ void PhysicsSystem::sync(RigidBody& b) {
 
 void PhysicsSystem::makeBody(RigidBody& b) {
     Object& o = b.object();
-    BodySettings s;
+    BodySettings& s = freshSettings();
     std::uint32_t mask = 0;
     Collider* named = nullptr;
     for (Collider* c : b.parts_) {
@@ -615,7 +671,8 @@ void PhysicsSystem::makeBody(RigidBody& b) {
         mask |= c->layerMask();
         if (!named) named = c;
     }
-    b.syncedShapes_ = s.shapes;
+    if (b.syncedShapes_.capacity() < s.shapes.size()) takeSpare(spareShapes_, b.syncedShapes_);
+    b.syncedShapes_.assign(s.shapes.begin(), s.shapes.end());
     b.syncedPosition_ = o.position();
     b.syncedRotation_ = o.rotation();
     b.safePosition_ = b.syncedPosition_;
@@ -658,9 +715,10 @@ void PhysicsSystem::dropBody(RigidBody& b) {
 
 void PhysicsSystem::forget(RigidBody& b) {
     if (b.key_) dropBody(b);
-    // Its parts stand on their own again (or go with it).
+    // Its parts stand on their own again (or go with it). Its lists serve the next rigid body.
     for (Collider* c : b.parts_) c->rigid_ = nullptr;
-    b.parts_.clear();
+    keepSpare(spareParts_, b.parts_);
+    keepSpare(spareShapes_, b.syncedShapes_);
     delist(bodies_, b);
 }
 // ---------------------------------------------------------------------------------------------
@@ -766,7 +824,7 @@ void PhysicsSystem::refresh(ParticleSystem& p) {
 void PhysicsSystem::release(ParticleSystem& p) {
     if (p.key_) {
         particles_->destroySystem(p.system_);
-        owners_.erase(p.key_);
+        eraseKey(p.key_);
         p.key_ = 0;
         p.system_ = {};
     }

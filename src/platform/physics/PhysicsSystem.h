@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -105,7 +104,16 @@ private:
         int openTriggers = 0;             ///< trigger contacts begun and not yet ended
     };
 
+    /// An owner's place among the keys: a key names its slot and the slot's generation.
+    struct OwnerSlot {
+        Owner owner;
+        std::uint32_t generation = 0;
+        bool live = false;
+    };
+
     std::uint64_t newKey();
+    void eraseKey(std::uint64_t key);
+    BodySettings& freshSettings();
     Owner* owner(std::uint64_t key);
     const Owner* owner(std::uint64_t key) const;
     void retire(std::uint64_t key);
@@ -131,6 +139,13 @@ private:
     void writeBack(std::optional<float> limit);
     void catchFallenMovers(std::optional<float> limit);
 
+    /// Gives `list` (empty) the storage of a spare list, if there is one.
+    template <class T>
+    void takeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& list);
+    /// Keeps the storage of `list`, which is left empty, for a later `takeSpare`.
+    template <class T>
+    void keepSpare(std::vector<std::vector<T>>& spares, std::vector<T>& list);
+
     template <class T>
     void enlist(std::vector<T*>& list, T& item);
     template <class T>
@@ -138,10 +153,10 @@ private:
 
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<ParticleSimulation> particles_;
-    std::unordered_map<std::uint64_t, Owner> owners_;
+    std::vector<OwnerSlot> owners_;         ///< by key slot; freed slots are taken again
+    std::vector<std::uint32_t> freeOwners_;  ///< free slots of `owners_`, the last freed on top
     std::vector<std::uint64_t> retiring_;  ///< retired since the last world step
     std::vector<std::uint64_t> due_;       ///< retired before the step that runs; swapped with retiring_
-    std::uint64_t nextKey_ = 1;
     // In the order each was first enabled; emptied slots are closed up between steps.
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
@@ -151,6 +166,14 @@ private:
     bool listsHaveGaps_ = false;
     std::optional<float> fallLimit_;  ///< set by the scene's code; nothing: the default
     std::vector<ShapeSettings> shapeScratch_;  ///< a rigid body's shapes, built each step
+    BodySettings bodyScratch_;  ///< the settings of the body being made, its shape list kept
+    std::vector<Collider*> foundScratch_;       ///< a rigid body's parts, as gathered
+    std::vector<Collider*> formerScratch_;      ///< its parts before the gathering
+    std::vector<const Object*> openScratch_;    ///< objects still to look at in the gathering
+    // The lists of rigid bodies that went away, for the rigid bodies that come: a pooled copy of
+    // a template is a new component with empty lists each time.
+    std::vector<std::vector<Collider*>> spareParts_;
+    std::vector<std::vector<ShapeSettings>> spareShapes_;
 };
 
 }  // namespace mc

@@ -180,23 +180,24 @@ float smallestSize(const ShapeSettings& s) {
     return s.type == ShapeType::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}) : s.radius;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSettings& s) {
+/// Makes the Bullet shape of `s` in `slot`.
+btCollisionShape& makeShape(phys::ShapeSlot& slot, const ShapeSettings& s) {
     switch (s.type) {
         case ShapeType::Box: {
             const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
-            auto box = std::make_unique<btBoxShape>(toBt(half));
+            auto& box = slot.emplace<btBoxShape>(toBt(half));
             // setMargin keeps the outer size; small boxes get a margin that fits inside them.
-            box->setMargin(std::min(kBoxMargin, 0.2f * std::min({half.x, half.y, half.z})));
+            box.setMargin(std::min(kBoxMargin, 0.2f * std::min({half.x, half.y, half.z})));
             return box;
         }
         case ShapeType::Sphere:
-            return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
+            return slot.emplace<btSphereShape>(std::max(s.radius, kMinSize));
         case ShapeType::Capsule: {
             const float radius = std::max(s.radius, kMinSize);
-            return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, s.height - 2.0f * radius));
+            return slot.emplace<btCapsuleShape>(radius, std::max(0.0f, s.height - 2.0f * radius));
         }
     }
-    return nullptr;
+    return slot.emplace<btEmptyShape>();
 }
 
 btTransform bodyTransform(glm::vec3 position, glm::quat rotation, glm::vec3 centreOfMass) {
@@ -464,14 +465,14 @@ std::optional<QueryHit> PhysicsWorld::firstSmallHit(glm::vec3 from, glm::vec3 to
 // ---- bodies ----
 
 void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& shapes) {
-    b.shapes.clear();
+    b.clearShapes();
     b.collider.hasShape = !shapes.empty();
     if (shapes.empty()) {
         b.centreOfMass = glm::vec3(0.0f);
-        b.shapes.push_back(std::make_unique<btEmptyShape>());
+        b.shape = &b.nextShapeSlot().emplace<btEmptyShape>();
     } else if (shapes.size() == 1 && shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
         b.centreOfMass = shapes[0].centre;
-        b.shapes.push_back(makeShape(shapes[0]));
+        b.shape = &makeShape(b.nextShapeSlot(), shapes[0]);
     } else {
         float total = 0.0f;
         glm::vec3 weighted{0.0f};
@@ -481,15 +482,11 @@ void PhysicsWorld::buildShapes(BodyRecord& b, const std::vector<ShapeSettings>& 
             weighted += v * s.centre;
         }
         b.centreOfMass = total > 0.0f ? weighted / total : shapes[0].centre;
-        auto compound = std::make_unique<btCompoundShape>();
-        for (const ShapeSettings& s : shapes) {
-            b.shapes.push_back(makeShape(s));
-            compound->addChildShape(phys::toBt(s.centre - b.centreOfMass, s.rotation),
-                                    b.shapes.back().get());
-        }
-        b.shapes.push_back(std::move(compound));
+        btCompoundShape& compound = b.compound.emplace();
+        for (const ShapeSettings& s : shapes)
+            compound.addChildShape(phys::toBt(s.centre - b.centreOfMass, s.rotation), &makeShape(b.nextShapeSlot(), s));
+        b.shape = &compound;
     }
-    b.shape = b.shapes.back().get();
     float smallest = shapes.empty() ? kMinSize : smallestSize(shapes[0]);
     for (const ShapeSettings& s : shapes) smallest = std::min(smallest, smallestSize(s));
     b.smallestSize = std::max(smallest, kMinSize);
@@ -506,8 +503,10 @@ btRigidBody* PhysicsWorld::bulletBody(BodyId id) const {
 
 BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     assert(settings.layer < 32);
-    auto body = std::make_unique<BodyRecord>();
-    BodyRecord& b = *body;
+    // A slot freed by a removed body comes with its record's memory for the Bullet objects; its
+    // state is that of a new record.
+    const auto slot = bodies_.add();
+    BodyRecord& b = bodies_.at(slot.index);
 
     b.mass = std::max(0.0f, settings.mass);
     b.kinematic = settings.kinematic;
@@ -523,14 +522,13 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
     info.m_linearDamping = std::clamp(settings.linearDamping, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(settings.angularDamping, 0.0f, 1.0f);
     info.m_startWorldTransform = bodyTransform(settings.position, settings.rotation, b.centreOfMass);
-    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid.emplace(info);
     b.rigid->setUserPointer(&b.collider);
     if (settings.trigger) {
         b.rigid->setCollisionFlags(b.rigid->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     applySweep(b);
 
-    const auto slot = bodies_.add(std::move(body));
     const BodyId id{slot.index, slot.generation};
     b.collider.id = id;
     b.collider.serial = nextSerial_++;
@@ -572,6 +570,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     assert(b);
     if (!b) return;
     if (b->inWorld) removeFromWorld(*b);
+    b->clear();
     bodies_.remove(id.index);
 }
 
@@ -870,8 +869,8 @@ BodyRecord& PhysicsWorld::need(BodyId id) const {
 
 MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     assert(settings.layer < 32);
-    auto mover = std::make_unique<MoverRecord>();
-    MoverRecord& m = *mover;
+    const auto slot = movers_.add();
+    MoverRecord& m = movers_.at(slot.index);
     m.position = settings.position;
     m.rotation = glm::normalize(settings.rotation);
     m.centre = settings.centre;
@@ -887,7 +886,6 @@ MoverId PhysicsWorld::createMover(const MoverSettings& settings) {
     m.probe->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     rebuildMoverShapes(m);
 
-    const auto slot = movers_.add(std::move(mover));
     const MoverId id{slot.index, slot.generation};
     m.collider.id = id;
     m.collider.serial = nextSerial_++;
@@ -906,6 +904,7 @@ void PhysicsWorld::destroyMover(MoverId id) {
     assert(m);
     if (!m) return;
     if (m->inWorld) removeFromWorld(*m);
+    *m = MoverRecord{};
     movers_.remove(id.index);
 }
 
