@@ -199,7 +199,11 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
             } else if (kind & kParticles) {
                 auto* ps = static_cast<ParticleSystem*>(c);
                 if (ps->particleCount() == 0) continue;
-                std::vector<Vec3> positions = particlePoints_.take();
+                std::vector<Vec3> positions;
+                if (!particlePoints_.empty()) {
+                    positions = std::move(particlePoints_.back());
+                    particlePoints_.pop_back();
+                }
                 ps->particles(positions);
                 out.particles.push_back({std::move(positions), ps->size, ps->color});
             } else {
@@ -219,10 +223,10 @@ void RenderListBuilder::build(Stage& world, RenderList& out) {
 
 void RenderListBuilder::recycle(RenderList& out) {
     points_.reset();
-    particlePoints_.reset();
     strings_.reset();
     for (LineStrip& line : out.lines) points_.give(std::move(line.points));
-    for (ParticleBatch& batch : out.particles) particlePoints_.give(std::move(batch.positions));
+    for (auto batch = out.particles.rbegin(); batch != out.particles.rend(); ++batch)
+        particlePoints_.push_back(std::move(batch->positions));
     for (WorldText& text : out.texts) strings_.give(std::move(text.text));
     for (UiDraw& draw : out.ui)
         if (auto* text = std::get_if<UiText>(&draw)) strings_.give(std::move(text->text));

@@ -74,7 +74,9 @@ class RenderListBuilder {
         }
     };
     Spare<std::vector<Vec3>> points_;
-    Spare<std::vector<Vec3>> particlePoints_;
+    // Particle lists given back, taken from the top: the batches of a frame can be fewer than the
+    // last one's, and the storage of the others waits here rather than going.
+    std::vector<std::vector<Vec3>> particlePoints_;
     Spare<std::string> strings_;
     std::vector<Object*> objects_;
     // The kinds of each component class met so far: the walk asks each class once, not each
