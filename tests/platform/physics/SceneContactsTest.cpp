@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "PhysicsSceneFixture.h"
 #include "platform/scene/SceneManager.h"
@@ -200,6 +202,24 @@ TEST_F(SceneContactsTest, TheSurvivorOfADestroyedTriggerHearsItsEndToo) {
     ASSERT_EQ(ball.count("end"), 1);
     EXPECT_EQ(ball.lines.back(), "end Zone");
     EXPECT_EQ(ball.tags.back(), "Grass");
+}
+
+TEST_F(SceneContactsTest, TriggersMadeWhereDestroyedOnesStoodAreHeardAsThemselves) {
+    // Each zone takes the key and the body record its predecessor left: the ball must hear every
+    // zone begin and end under its own name, and nothing of a zone once its end is heard.
+    ContactLog& ball = visitor("Ball", Vec3(0.0f));
+    std::vector<std::string> heard;
+    for (int i = 0; i < 3; ++i) {
+        ContactLog& inside = zone("Zone" + std::to_string(i), Vec3(0.0f));
+        steps(2);
+        EXPECT_EQ(inside.lines.front(), "begin Ball");
+        world.destroy(inside.object());
+        steps(2);
+    }
+    for (const std::string& line : ball.lines)
+        if (line.rfind("stay ", 0) != 0) heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin Zone0", "end Zone0", "begin Zone1", "end Zone1", "begin Zone2",
+                                               "end Zone2"}));
 }
 
 TEST_F(SceneContactsTest, ABehaviourThatDestroysAndDeactivatesDuringItsCallDoesNotBreakTheWalk) {
