@@ -132,21 +132,24 @@ struct BodyState {
 /// A rigid body, its Bullet body and the shapes it owns. The Bullet objects end with the body;
 /// their memory stays with the record for the next body made in its slot.
 struct BodyRecord : BodyState {
-    std::vector<std::unique_ptr<ShapeSlot>> shapeSlots;  ///< room for its primitive shapes, kept
-    std::size_t shapeCount = 0;             ///< slots holding a shape now, from the first
+    ShapeSlot firstShape;                   ///< room for its only (or first) primitive shape
+    std::vector<std::unique_ptr<ShapeSlot>> moreShapes;  ///< room for the others, kept
+    std::size_t shapeCount = 0;             ///< slots holding a shape now, the first one first
     InPlace<btCompoundShape> compound;      ///< the compound of a body of several or turned shapes
     InPlace<btRigidBody> rigid;
 
     /// Ends its shapes (the compound first, then its children); their memory stays.
     void clearShapes() {
         compound.reset();
-        for (std::size_t i = 0; i < shapeCount; ++i) shapeSlots[i]->reset();
+        firstShape.reset();
+        for (std::size_t i = 1; i < shapeCount; ++i) moreShapes[i - 1]->reset();
         shapeCount = 0;
     }
     /// The next free shape slot, made when the record never had so many.
     ShapeSlot& nextShapeSlot() {
-        if (shapeCount == shapeSlots.size()) shapeSlots.push_back(std::make_unique<ShapeSlot>());
-        return *shapeSlots[shapeCount++];
+        if (shapeCount++ == 0) return firstShape;
+        if (shapeCount - 1 > moreShapes.size()) moreShapes.push_back(std::make_unique<ShapeSlot>());
+        return *moreShapes[shapeCount - 2];
     }
     /// Ends the Bullet body and the shapes and goes back to a new record's state.
     void clear() {
