@@ -1,6 +1,7 @@
 #include "game/control/PlayerJoyStickMousefly.h"
 
 #include "game/control/StickClips.h"
+#include "game/state/Vocabulary.h"
 #include "platform/anim/ClipPlayer.h"
 
 namespace mc::game {
@@ -20,7 +21,9 @@ void PlayerJoyStickMousefly::describe(ClassBuilder<PlayerJoyStickMousefly>& c) {
 
 void PlayerJoyStickMousefly::onStart() {
     takeKnob(need(player));
-    part<ClipPlayer>(horsewings).setEnabled(true);
+    ClipPlayer& wings = part<ClipPlayer>(horsewings);
+    wings.setEnabled(true);
+    stickclips::keepSpeeds(&wings, {clips::wingswalk});
     isrunning = false;
 }
 

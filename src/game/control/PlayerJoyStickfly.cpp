@@ -27,7 +27,9 @@ void PlayerJoyStickfly::describe(ClassBuilder<PlayerJoyStickfly>& c) {
 
 void PlayerJoyStickfly::onStart() {
     orao = false;
-    part<ClipPlayer>(horsewings).setEnabled(true);
+    ClipPlayer& wings = part<ClipPlayer>(horsewings);
+    wings.setEnabled(true);
+    stickclips::keepSpeeds(&wings, {clips::wingswalk});
     takeKnob(need(player));
 }
 

@@ -77,6 +77,8 @@ void Audio::attach(AudioSource& s) {
     if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
 
+void Audio::sceneLoaded(Stage& stage) { sources_.reserve(stage.findAll<AudioSource>().size()); }
+
 void Audio::detach(AudioSource& s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end()); }
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {

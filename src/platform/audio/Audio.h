@@ -64,6 +64,9 @@ public:
     /// Once per frame: silent sources count their clips down.
     void update();
     void animate(Stage&, float) override { update(); }
+    /// Makes room for every source of the new scene, so that a source enabled later in play
+    /// (a sprint's sound, say) joins the list without allocating.
+    void sceneLoaded(Stage& stage) override;
     void attach(AudioSource& s);
     void detach(AudioSource& s);
 

@@ -1,7 +1,10 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -11,6 +14,14 @@
 namespace mc {
 
 namespace {
+
+/// True when `o` carries an enabled image that takes pointers.
+bool takesPointers(const Object& o) {
+    for (const auto& c : o.components())
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->enabled() && image->raycastTarget)
+            return true;
+    return false;
+}
 
 Canvas* canvasOf(const Object& o, const Object** root) {
     for (const Object* x = &o; x; x = x->parent()) {
@@ -53,9 +64,11 @@ Object* UiSystem::graphicAt(Vec2 p) const {
     // order, a nested canvas on its own. The last graphic drawn under the point is on top.
     std::vector<std::pair<int, Object*>>& canvases = canvases_;
     canvases.clear();
-    for (Object* o : world_.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (const Canvas* c = o->get<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortOrder, o);
+    for (const Canvas* c : world_.findAll<Canvas>()) {
+        Object* o = &c->object();
+        // An object's first canvas decides (the world lists every one, in creation order).
+        if (!o->activeInHierarchy() || o->get<Canvas>() != c) continue;
+        if (c->enabled()) canvases.emplace_back(c->sortOrder, o);
     }
     // A stable insertion sort: the canvases are few, and it needs no buffer of its own.
     for (std::size_t i = 1; i < canvases.size(); ++i) {
@@ -71,12 +84,7 @@ Object* UiSystem::graphicAt(Vec2 p) const {
         while (!stack.empty()) {
             Object* o = stack.back();
             stack.pop_back();
-            for (const Image* image : o->getAll<Image>()) {
-                if (image->enabled() && image->raycastTarget && rectOf(*o).contains(p)) {
-                    top = o;
-                    break;
-                }
-            }
+            if (takesPointers(*o) && rectOf(*o).contains(p)) top = o;
             const auto& children = o->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
                 if ((*it)->activeInHierarchy() && !(*it)->get<Canvas>()) stack.push_back(*it);
@@ -106,8 +114,7 @@ bool UiSystem::pointerDown(Object& o) {
         any = true;
     }
     if (auto* e = o.get<PointerEvents>(); e && e->isActiveAndEnabled()) {
-        const auto calls = e->onDown;
-        for (const auto& c : calls) world_.call(c);
+        runBindings(e->onDown);
         any = true;
     }
     return any;
@@ -120,8 +127,7 @@ bool UiSystem::pointerUp(Object& o) {
         any = true;
     }
     if (auto* e = o.get<PointerEvents>(); e && e->isActiveAndEnabled()) {
-        const auto calls = e->onUp;
-        for (const auto& c : calls) world_.call(c);
+        runBindings(e->onUp);
         any = true;
     }
     return any;
@@ -132,9 +138,7 @@ bool UiSystem::click(Object& o) {
     if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
     b->pressed_ = false;
     Audio::of(world_).playInterfaceSound(b->sound);
-    // Copied: an operation may change the bindings (or load a scene) while they run.
-    const auto calls = b->onClick;
-    for (const auto& c : calls) world_.call(c);
+    runBindings(b->onClick);
     return true;
 }
 
@@ -143,9 +147,66 @@ void UiSystem::deliverReward() {
     const std::vector<RewardEvents*> listeners = world_.findAll<RewardEvents>();
     for (auto* r : listeners) {
         if (!r->isActiveAndEnabled()) continue;
-        const auto calls = r->onRewarded;
-        for (const auto& c : calls) world_.call(c);
+        runBindings(r->onRewarded);
     }
+}
+
+void UiSystem::BindingCopy::assign(const Call& from) {
+    call.target = from.target;
+    call.component = from.component;
+    call.method = from.method;
+    auto* text = std::get_if<std::string>(&call.arg);
+    if (const auto* fromText = std::get_if<std::string>(&from.arg)) {
+        if (!text) text = &call.arg.emplace<std::string>(std::move(spareText));
+        *text = *fromText;
+        return;
+    }
+    if (text) spareText = std::move(*text);
+    call.arg = from.arg;
+}
+
+void UiSystem::BindingCopy::release() {
+    call.target = {};
+    if (std::holds_alternative<Ref<Object>>(call.arg)) call.arg = std::monostate{};
+}
+
+std::vector<UiSystem::BindingCopy>& UiSystem::copyForRun(std::size_t level, const std::vector<Call>& calls) {
+    while (bindingRuns_.size() <= level) bindingRuns_.push_back(std::make_unique<std::vector<BindingCopy>>());
+    // Never shortened: a shorter list would free the strings of the copies past its end.
+    std::vector<BindingCopy>& run = *bindingRuns_[level];
+    if (run.size() < calls.size()) run.resize(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) run[i].assign(calls[i]);
+    return run;
+}
+
+void UiSystem::runBindings(const std::vector<Call>& calls) {
+    if (calls.empty()) return;
+    // Copied: an operation may change the bindings (or load a scene) while they run.
+    const std::size_t n = calls.size();
+    std::vector<BindingCopy>& run = copyForRun(running_, calls);
+    ++running_;
+    struct Level {
+        std::size_t& running;
+        ~Level() { --running; }
+    } level{running_};
+    for (std::size_t i = 0; i < n; ++i) {
+        world_.call(run[i].call);
+        run[i].release();
+    }
+}
+
+void UiSystem::sceneLoaded(Stage& stage) {
+    // Every list of the scene copied once into the next free level (the first, outside a click)
+    // leaves it room for any of them.
+    const auto prime = [&](const std::vector<Call>& calls) {
+        for (BindingCopy& b : copyForRun(running_, calls)) b.release();
+    };
+    for (const Button* b : stage.findAll<Button>()) prime(b->onClick);
+    for (const PointerEvents* e : stage.findAll<PointerEvents>()) {
+        prime(e->onDown);
+        prime(e->onUp);
+    }
+    for (const RewardEvents* r : stage.findAll<RewardEvents>()) prime(r->onRewarded);
 }
 
 void UiSystem::press(int pointer, Vec2 p) {

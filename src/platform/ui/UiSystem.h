@@ -1,6 +1,8 @@
 #pragma once
 // Lays out the user interface and routes pointer presses and releases to buttons and events.
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,10 +46,27 @@ class UiSystem : public System {
     void input(Stage& stage) override;
     /// Forgets pressed pointers when the scene changes.
     void sceneChanging(Stage& stage) override;
+    /// Makes room for the new scene's bindings, so that a first click in play allocates nothing.
+    void sceneLoaded(Stage& stage) override;
 
   private:
     void press(int pointer, Vec2 p);
     void release(int pointer, Vec2 p);
+    /// A binding copied for a run, with room for a text argument kept while the binding in its
+    /// place takes another kind.
+    struct BindingCopy {
+        Call call;
+        std::string spareText;
+        /// Becomes a copy of `from`, reusing the memory of the strings it holds.
+        void assign(const Call& from);
+        /// Lets go of the objects it names.
+        void release();
+    };
+    /// Copies `calls` into the run list of level `level` (made on first use).
+    std::vector<BindingCopy>& copyForRun(std::size_t level, const std::vector<Call>& calls);
+    /// Runs the bindings of `calls` as they stand now: a call may change the list, or click
+    /// another button, while they run.
+    void runBindings(const std::vector<Call>& calls);
 
     static constexpr std::size_t kPointers = 16;  // pointers held at once before the list grows
 
@@ -58,6 +77,11 @@ class UiSystem : public System {
     // The hit test's scratch lists, kept between presses.
     mutable std::vector<std::pair<int, Object*>> canvases_;
     mutable std::vector<Object*> stack_;
+    // The bindings running, one list for each level of calls that click again, kept between
+    // clicks with their strings so that a click copies without allocating. A list is never
+    // shortened (that would free the strings of its tail): `running_` counts the levels in use.
+    std::vector<std::unique_ptr<std::vector<BindingCopy>>> bindingRuns_;
+    std::size_t running_ = 0;
 };
 
 }  // namespace mc

@@ -7,11 +7,31 @@
 #include "platform/scene/FieldProbe.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/world/World.h"
 
 namespace mc::test {
 namespace {
 
 using Heard = std::vector<std::string>;
+
+/// Operations that change bindings while they run: registered as "BindingEditor".
+class BindingEditor : public Behaviour {
+public:
+    static void describe(ClassBuilder<BindingEditor>& c) {
+        c.method("Rewire", &BindingEditor::Rewire).method("ClickOther", &BindingEditor::ClickOther);
+    }
+    Ref<Object> button;  ///< the button whose bindings Rewire replaces
+    Ref<Object> other;   ///< the button ClickOther clicks
+    Ref<Object> probe;
+
+    /// Drops every binding of `button` and gives it many new ones, so that its list moves.
+    void Rewire() {
+        std::vector<Call>& calls = need(button).get<Button>()->onClick;
+        calls.clear();
+        for (int n = 100; n < 164; ++n) calls.push_back(Call{probe, "FieldProbe", "SetNumber", n});
+    }
+    void ClickOther() { world().ui().click(need(other)); }
+};
 
 class UiTest : public WorldFixture {
 protected:
@@ -259,6 +279,65 @@ TEST_F(UiTest, PointerEventsRunOnPressAndOnRelease) {
     e.onUp.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "SetNumber", 11});
     mouseClick({5, 5}, {1000, 700});
     EXPECT_EQ(probe->heard, (Heard{"SetNumber(10)", "SetNumber(11)"}));
+}
+
+TEST_F(UiTest, AClickRunsTheBindingsAsTheyStoodWhenACallReplacesThem) {
+    TypeRegistry::global().add<BindingEditor>("BindingEditor");
+    Object& go = world.createObject("Go");
+    BindingEditor& editor = world.createObject("Editor").add<BindingEditor>();
+    editor.button = &go;
+    editor.probe = &probe->object();
+    Button& b = go.add<Button>();
+    b.onClick.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "SetNumber", 1});
+    b.onClick.push_back(Call{Ref<Object>(&editor.object()), "BindingEditor", "Rewire", {}});
+    b.onClick.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "SetNumber", 2});
+    b.onClick.push_back(Call{Ref<Object>(&probe->object()), "FieldProbe", "Ping", {}});
+
+    EXPECT_TRUE(world.ui().click(go));
+    EXPECT_EQ(probe->heard, (Heard{"SetNumber(1)", "SetNumber(2)", "Ping"}));
+    ASSERT_EQ(b.onClick.size(), 64u);
+
+    // The next click runs the new list, longer than any run before it.
+    probe->heard.clear();
+    EXPECT_TRUE(world.ui().click(go));
+    ASSERT_EQ(probe->heard.size(), 64u);
+    EXPECT_EQ(probe->heard.front(), "SetNumber(100)");
+    EXPECT_EQ(probe->heard.back(), "SetNumber(163)");
+
+    // A binding removed without a replacement leaves a click that runs nothing.
+    b.onClick.clear();
+    probe->heard.clear();
+    EXPECT_TRUE(world.ui().click(go));
+    EXPECT_TRUE(probe->heard.empty());
+}
+
+TEST_F(UiTest, AClickWhoseCallClicksAnotherButtonRunsBothListsWhole) {
+    TypeRegistry::global().add<BindingEditor>("BindingEditor");
+    Object& outer = world.createObject("Outer");
+    Object& inner = world.createObject("Inner");
+    BindingEditor& editor = world.createObject("Editor").add<BindingEditor>();
+    editor.other = &inner;
+    editor.button = &inner;
+    editor.probe = &probe->object();
+    const Ref<Object> p(&probe->object());
+    Button& ob = outer.add<Button>();
+    ob.onClick = {Call{p, "FieldProbe", "SetNumber", 1}, Call{Ref<Object>(&editor.object()), "BindingEditor", "ClickOther", {}},
+                  Call{p, "FieldProbe", "SetNumber", 2}};
+    // The inner click changes its own list as it runs, too.
+    inner.add<Button>().onClick = {Call{p, "FieldProbe", "SetNumber", 10},
+                                   Call{Ref<Object>(&editor.object()), "BindingEditor", "Rewire", {}},
+                                   Call{p, "FieldProbe", "SetNumber", 11}};
+
+    EXPECT_TRUE(world.ui().click(outer));
+    EXPECT_EQ(probe->heard, (Heard{"SetNumber(1)", "SetNumber(10)", "SetNumber(11)", "SetNumber(2)"}));
+    EXPECT_EQ(inner.get<Button>()->onClick.size(), 64u);
+
+    // Again, with the inner list now longer than the outer one.
+    probe->heard.clear();
+    EXPECT_TRUE(world.ui().click(outer));
+    ASSERT_EQ(probe->heard.size(), 66u);
+    EXPECT_EQ(probe->heard[1], "SetNumber(100)");
+    EXPECT_EQ(probe->heard.back(), "SetNumber(2)");
 }
 
 TEST_F(UiTest, ARewardReachesEveryActiveRewardBinding) {
