@@ -11,6 +11,17 @@ Object::Object(Stage& stage, std::string name) : stage_(&stage), name_(std::move
 
 Object::~Object() = default;
 
+void Object::renew() {
+    assert(!live_);
+    life_ = newLifeToken();
+    for (auto& c : components_) {
+        const TypeInfo* type = c->type_;
+        type->renew(*c);
+        c->object_ = this;
+        c->type_ = type;
+    }
+}
+
 std::string Object::path() const { return detail::objectPath(this); }
 
 void Object::setActive(bool on) {

@@ -158,6 +158,10 @@ public:
     Stage& stage() const { return *stage_; }
     /// Shared with every `Ref` to this object; expires when it is destroyed.
     LifeToken lifeToken() const { return life_; }
+    /// For an object the engine keeps out of any world to use again: new life tokens for it and
+    /// its components (handles to what it was read as gone) and each component back at its
+    /// class's defaults. Allocates nothing once the tokens' blocks are warm.
+    void renew();
 
 private:
     friend class World;

@@ -312,6 +312,7 @@ void PhysicsSystem::eraseKey(std::uint64_t key) {
     if (!owner(key)) return;
     const auto index = static_cast<std::uint32_t>((key & 0xffffffffu) - 1);
     OwnerSlot& slot = owners_[index];
+    if (slot.owner.standIn) spareLikenesses_.push_back(std::move(slot.owner.standIn));
     slot.owner = Owner{};
     slot.live = false;
     freeOwners_.push_back(index);
@@ -356,13 +357,31 @@ void PhysicsSystem::keepLikeness(std::uint64_t key, Collider& collider) {
     const Owner* o = owner(key);
     if (!o || o->standIn || !inOpenContact(key)) return;
     const Object& source = collider.object();
-    auto likeness = std::make_unique<Object>(collider.stage(), source.name());
+    // A spare likeness of the same collider class is renewed rather than a new one made, so that
+    // bullets ending in contacts allocate nothing; renewing gives it new handles.
+    std::unique_ptr<Object> likeness;
+    Component* copy = nullptr;
+    for (auto& spare : spareLikenesses_) {
+        Collider* c = spare->get<Collider>();
+        if (!c || &c->typeInfo() != &collider.typeInfo()) continue;
+        likeness = std::move(spare);
+        spare = std::move(spareLikenesses_.back());
+        spareLikenesses_.pop_back();
+        likeness->renew();
+        likeness->setName(source.name());
+        copy = likeness->get<Collider>();
+        break;
+    }
+    if (!likeness) {
+        likeness = std::make_unique<Object>(collider.stage(), source.name());
+        copy = likeness->addByName(collider.typeName());
+    }
     likeness->setTag(source.tag());
     likeness->setLayer(source.layer());
     likeness->setPosition(source.position());
     likeness->setRotation(source.rotation());
     likeness->setLocalScale(worldScale(source));
-    if (Component* copy = likeness->addByName(collider.typeName())) {
+    if (copy) {
         for (const FieldInfo& f : collider.typeInfo().fields) f.copy(*copy, collider, [](Object* x) { return x; });
     }
     // Taken up again: the likeness's making may have added owners.

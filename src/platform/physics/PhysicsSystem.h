@@ -155,6 +155,8 @@ private:
     std::unique_ptr<ParticleSimulation> particles_;
     std::vector<OwnerSlot> owners_;         ///< by key slot; freed slots are taken again
     std::vector<std::uint32_t> freeOwners_;  ///< free slots of `owners_`, the last freed on top
+    /// Likenesses whose ends have been handed out, kept to be the next ones (`Object::renew`).
+    std::vector<std::unique_ptr<Object>> spareLikenesses_;
     std::vector<std::uint64_t> retiring_;  ///< retired since the last world step
     std::vector<std::uint64_t> due_;       ///< retired before the step that runs; swapped with retiring_
     // In the order each was first enabled; emptied slots are closed up between steps.

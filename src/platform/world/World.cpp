@@ -541,15 +541,9 @@ void World::resetPooled(Object& o) {
     o.childrenDirty_ = false;
     o.worldMatrixStale_ = true;
     o.worldRotationStale_ = true;
-    o.life_ = newLifeToken();
     o.copy_ = nullptr;
     o.copyRoot_ = nullptr;
-    for (auto& c : o.components_) {
-        const TypeInfo* type = c->type_;
-        type->renew(*c);
-        c->object_ = &o;
-        c->type_ = type;
-    }
+    o.renew();
 }
 
 void World::releaseRemovedObjects() {
