@@ -33,7 +33,9 @@ std::size_t classOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 void refill(std::size_t c) {
     const std::size_t block = (c + 1) * kStep;
     const std::size_t count = kSlabBytes / block > 4 ? kSlabBytes / block : 4;
-    auto* slab = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + count * block));
+    // Aligned to a cache line: a frame's first line holds what a resume reads.
+    auto* slab = static_cast<SlabHeader*>(
+        ::operator new(sizeof(SlabHeader) + count * block, std::align_val_t{alignof(SlabHeader)}));
     slab->previous = slabs;
     slabs = slab;
     char* first = reinterpret_cast<char*>(slab + 1);
