@@ -20,14 +20,4 @@ void Task::promise_type::unhandled_exception() noexcept {
     }
 }
 
-void Wait::await_suspend(Task::Handle h) const noexcept {
-    h.promise().wait.kind = WaitState::Kind::Seconds;
-    h.promise().wait.seconds = seconds;
-}
-
-void NextFrame::await_suspend(Task::Handle h) const noexcept {
-    h.promise().wait.kind = WaitState::Kind::Frame;
-    h.promise().wait.seconds = 0.0f;
-}
-
 }  // namespace mc

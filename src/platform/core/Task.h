@@ -68,18 +68,24 @@ private:
     Handle handle_;
 };
 
+// The awaitables only note the wait in the promise, inline, so that a suspension costs two stores.
+
 /// Awaitable: wait this many seconds of game clock (at least until the next frame).
 struct Wait {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const noexcept;
+    void await_suspend(Task::Handle h) const noexcept {
+        h.promise().wait = WaitState{WaitState::Kind::Seconds, seconds};
+    }
     void await_resume() const noexcept {}
 };
 
 /// Awaitable: wait until the next frame, whatever the clock scale.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const noexcept;
+    void await_suspend(Task::Handle h) const noexcept {
+        h.promise().wait = WaitState{WaitState::Kind::Frame, 0.0f};
+    }
     void await_resume() const noexcept {}
 };
 

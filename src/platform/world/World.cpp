@@ -152,16 +152,9 @@ void World::runPendingStarts() {
 // ---------------------------------------------------------------------------------------------
 // Timed sequences
 
-void World::startSequence(Behaviour& b, std::string name, Task task) {
-    if (!task) return;
-    if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
-    sequences_.push_back(Sequence{&b, task.release()});
-    sequenceNames_.push_back(std::move(name));
-    ++b.sequenceCount_;
-    resume(sequences_.size() - 1);
-}
-
-void World::resume(std::size_t index) {
+// Inline in the walk over the sequences: the call and the reloads around it cost as much as the
+// resume itself.
+[[gnu::always_inline]] inline void World::resume(std::size_t index) {
     const Task::Handle handle = sequences_[index].handle;
     sequences_[index].running = true;
     handle.resume();
@@ -178,6 +171,15 @@ void World::resume(std::size_t index) {
                                                   : -std::numeric_limits<double>::infinity();
 }
 
+void World::startSequence(Behaviour& b, std::string name, Task task) {
+    if (!task) return;
+    if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
+    sequences_.push_back(Sequence{&b, task.release()});
+    sequenceNames_.push_back(std::move(name));
+    ++b.sequenceCount_;
+    resume(sequences_.size() - 1);
+}
+
 void World::endSequence(Sequence& s) {
     s.handle.destroy();
     s.handle = {};
@@ -189,14 +191,25 @@ void World::runSequences() {
     const std::size_t n = sequences_.size();
     const long long frame = clock_.frameCount();
     const double now = clock_.time() + kTimeEpsilon;
+    // A resume reads its coroutine frame and, nearly always, its owner: both are fetched a few
+    // sequences ahead, so that they arrive while the sequences before them run. (A sequence ended
+    // meanwhile has a null frame, which a prefetch ignores.)
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < std::min(n, kAhead); ++i) {
+        __builtin_prefetch(sequences_[i].handle.address());
+        __builtin_prefetch(sequences_[i].owner);
+    }
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Sequence& ahead = sequences_[i + kAhead];
+            __builtin_prefetch(ahead.handle.address());
+            __builtin_prefetch(ahead.owner);
+        }
         const Sequence& s = sequences_[i];
         if (!s.handle || s.waitFrame >= frame) continue;
         // Removed behaviours' sequences end before their object is removed.
         assert(!s.owner->removed_);
         if (now < s.until) continue;
-        // The next sequence's frame is on its way while this one runs.
-        if (i + 1 < n && sequences_[i + 1].handle) __builtin_prefetch(sequences_[i + 1].handle.address());
         resume(i);
     }
     dropEndedSequences();

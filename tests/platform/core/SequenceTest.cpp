@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/WorldFixture.h"
 
@@ -32,10 +34,13 @@ public:
             .sequence("Guarded", &Seq::Guarded)
             .sequence("LeaveOwnObject", &Seq::LeaveOwnObject)
             .sequence("DestroyOwnObject", &Seq::DestroyOwnObject)
-            .sequence("Throws", &Seq::Throws);
+            .sequence("Throws", &Seq::Throws)
+            .sequence("Meddle", &Seq::Meddle);
     }
 
     Ref<Object> target;
+    Seq* startOn = nullptr;  ///< Meddle starts a Loop on this one
+    Seq* stopOn = nullptr;   ///< and stops the Loops of this one
     double resumedAt = -1.0;  ///< game-clock time at which Wait3 resumed
 
     Task Wait3() {
@@ -111,6 +116,18 @@ public:
         note("throws.a");
         co_await NextFrame{};
         throw std::runtime_error("broken step");
+    }
+
+    // In the frame after its start, starts and stops other behaviours' sequences mid-walk.
+    Task Meddle() {
+        co_await NextFrame{};
+        startOn->startSequence("Loop");
+        stopOn->stopSequences("Loop");
+        note("meddle.done");
+        for (;;) {
+            co_await NextFrame{};
+            note("meddle");
+        }
     }
 
 private:
@@ -225,6 +242,34 @@ TEST_F(SequenceTest, TheFirstToFinishStopsTheRestOfItsNameAndFinishesItsStep) {
     s.startSequence("Race");
     run(10);
     EXPECT_EQ(Journal::count("S.race.won"), 2);
+}
+
+TEST_F(SequenceTest, SequencesResumeInStartOrderWhileOneStartsAndStopsOthersMidWalk) {
+    // Sixteen sequences fill the list, so the start in the walk moves it; the one stopped lies
+    // beyond the few the walk reads ahead.
+    std::vector<Seq*> s;
+    for (int i = 0; i < 15; ++i) s.push_back(&seq("S" + std::to_string(i)));
+    for (int i = 0; i < 15; ++i) {
+        s[i]->startSequence("Loop");
+        if (i == 3) s[i]->startSequence("Meddle");
+    }
+    s[3]->startOn = s[1];
+    s[3]->stopOn = s[12];
+    run(2);
+    const auto loops = [](std::initializer_list<int> which) {
+        std::vector<std::string> out;
+        for (int i : which) out.push_back("S" + std::to_string(i) + ".loop");
+        return out;
+    };
+    std::vector<std::string> first = loops({0, 1, 2, 3});
+    first.push_back("S1.loop");  // the new one runs at once, up to its first wait
+    first.push_back("S3.meddle.done");
+    for (const auto& l : loops({4, 5, 6, 7, 8, 9, 10, 11, 13, 14})) first.push_back(l);
+    EXPECT_EQ(Journal::inFrame(1), first);
+    std::vector<std::string> second = loops({0, 1, 2, 3});
+    second.push_back("S3.meddle");
+    for (const auto& l : loops({4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 1})) second.push_back(l);
+    EXPECT_EQ(Journal::inFrame(2), second);
 }
 
 TEST_F(SequenceTest, DeactivatingTheObjectOrAParentEndsItsSequences) {
