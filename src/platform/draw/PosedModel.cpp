@@ -1,5 +1,6 @@
 #include "platform/draw/PosedModel.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -25,6 +26,8 @@ void PosedModel::setModel(const ModelLibrary& library, const std::string& name, 
     model_ = &model;
     rest_ = restPose(model);
     pose_ = rest_;
+    restLocal_.resize(rest_.size());
+    for (std::size_t i = 0; i < rest_.size(); ++i) restLocal_[i] = localMatrix(rest_[i]);
     posed_ = placed_ = false;
     clips_.clear();
     children_.clear();
@@ -59,13 +62,7 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
     const Model& model = *model_;
     const bool repose = !posed_ || layers != layers_;
     const bool changed = repose || visible != visible_;
-    if (repose) {
-        pose_ = rest_;
-        for (const Layer& layer : layers)
-            if (layer.clip) applyClip(model, *layer.clip, layer.seconds, pose_);
-        poseMatrices(model, pose_, matrices_);
-        layers_ = layers;
-    }
+    if (repose) pose(layers);
     if (changed) {
         visible_ = visible;
         drawn_.clear();
@@ -93,6 +90,56 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
         placed_ = true;
     }
     out.insert(out.end(), items_.begin(), items_.end());
+}
+
+void PosedModel::pose(const std::vector<Layer>& layers) {
+    const Model& model = *model_;
+    auto sameClip = [](const Layer& a, const Layer& b) { return a.clip == b.clip; };
+    const bool replan = !posed_ || !std::equal(layers.begin(), layers.end(), layers_.begin(), layers_.end(), sameClip);
+    if (replan) {
+        plan(layers);
+    } else {
+        for (const int i : animated_) pose_[static_cast<std::size_t>(i)] = rest_[static_cast<std::size_t>(i)];
+    }
+    for (std::size_t k = 0; k < layers.size(); ++k)
+        if (layers[k].clip) applyClip(model, *layers[k].clip, layers[k].seconds, pose_, cursors_[k]);
+    // The parts the clips leave alone rest, as does everything above them: their matrices stand
+    // from the last full pose. The same products as `poseMatrices`, so the same bits.
+    auto posePart = [&](std::size_t i) {
+        const ModelPart& part = model.parts[i];
+        const Mat4 local = animates_[i] ? localMatrix(pose_[i]) : restLocal_[i];
+        const PartMatrices* parent = part.parent < 0 ? nullptr : &matrices_[static_cast<std::size_t>(part.parent)];
+        placePart(part, local, parent, matrices_[i]);
+    };
+    if (replan) {
+        matrices_.resize(model.parts.size());
+        for (std::size_t i = 0; i < model.parts.size(); ++i) posePart(i);
+    } else {
+        for (const int i : moving_) posePart(static_cast<std::size_t>(i));
+    }
+    layers_ = layers;
+}
+
+void PosedModel::plan(const std::vector<Layer>& layers) {
+    const Model& model = *model_;
+    pose_ = rest_;
+    animates_.assign(model.parts.size(), 0);
+    for (const Layer& layer : layers)
+        if (layer.clip)
+            for (const PartTrack& track : layer.clip->tracks)
+                if (!track.position.empty() || !track.rotation.empty()) animates_[static_cast<std::size_t>(track.part)] = 1;
+    animated_.clear();
+    moving_.clear();
+    // A part moves when a clip animates it or its parent moves; parents come first.
+    moves_.assign(model.parts.size(), 0);
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const int parent = model.parts[i].parent;
+        moves_[i] = animates_[i] || (parent >= 0 && moves_[static_cast<std::size_t>(parent)]);
+        if (animates_[i]) animated_.push_back(static_cast<int>(i));
+        if (moves_[i]) moving_.push_back(static_cast<int>(i));
+    }
+    // A cursor left from another clip only costs its first search.
+    cursors_.resize(layers.size());
 }
 
 void PosedModel::place(std::vector<MeshItem>& out) const {

@@ -53,6 +53,11 @@ class PosedModel {
     const Bounds& bounds() const { return bounds_; }
 
   private:
+    /// Works out `matrices_` for `layers`: afresh when the clips differ from those of the last
+    /// pose, else only the parts those clips move.
+    void pose(const std::vector<Layer>& layers);
+    /// Finds the parts that the clips of `layers` move, and starts the pose over at rest.
+    void plan(const std::vector<Layer>& layers);
     /// Appends the mesh items of the drawn parts placed by `toWorld_` to `out`.
     void place(std::vector<MeshItem>& out) const;
 
@@ -72,7 +77,16 @@ class PosedModel {
     const Model* model_ = nullptr;
     Pose rest_;
     Pose pose_;
+    std::vector<Mat4> restLocal_;  // each part's local matrix at rest
     std::vector<PartMatrices> matrices_;
+    // What the clips of `layers_` move: the parts their tracks animate (one flag per part, and
+    // as a list), and those with everything below them (a flag per part, and as a list, parents
+    // first).
+    std::vector<char> animates_;
+    std::vector<int> animated_;
+    std::vector<char> moves_;
+    std::vector<int> moving_;
+    std::vector<ClipCursor> cursors_;  // one per layer, kept while its clip stays
     std::vector<Layer> layers_;    // what posed `matrices_`
     std::vector<char> visible_;    // what chose `drawn_`
     std::vector<int> drawn_;       // the shaped, visible parts, in part order
