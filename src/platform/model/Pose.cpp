@@ -155,8 +155,9 @@ void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices
     out.resize(model.parts.size());
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& part = model.parts[i];
-        const PartMatrices* parent = part.parent < 0 ? nullptr : &out[static_cast<std::size_t>(part.parent)];
-        placePart(part, localMatrix(pose[i]), parent, out[i]);
+        const Mat4* parent = part.parent < 0 ? nullptr : &out[static_cast<std::size_t>(part.parent)].node;
+        out[i].node = nodeMatrix(localMatrix(pose[i]), parent);
+        out[i].shape = shapeMatrix(part, out[i].node);
     }
 }
 

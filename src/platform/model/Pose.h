@@ -75,15 +75,19 @@ inline Mat4 localMatrix(const PartPose& p) {
     local[3] = Vec4(p.position, 1.0f);
     return local;
 }
-/// Sets the model-space matrices of `part` from its local matrix and its parent's matrices (null
-/// for a root).
-inline void placePart(const ModelPart& part, const Mat4& local, const PartMatrices* parent, PartMatrices& out) {
-    out.node = parent ? placementProduct(parent->node, local) : local;
-    const Vec3& s = part.scale;
-    out.shape[0] = out.node[0] * s.x;
-    out.shape[1] = out.node[1] * s.y;
-    out.shape[2] = out.node[2] * s.z;
-    out.shape[3] = out.node[3];
+/// The frame of a part (where its children hang) from its local matrix and its parent's frame
+/// (null for a root).
+inline Mat4 nodeMatrix(const Mat4& local, const Mat4* parentNode) {
+    return parentNode ? placementProduct(*parentNode, local) : local;
+}
+/// The unit primitive of `part` to model space, from the part's frame `node`: its size included.
+inline Mat4 shapeMatrix(const ModelPart& part, const Mat4& node) {
+    Mat4 shape;
+    shape[0] = node[0] * part.scale.x;
+    shape[1] = node[1] * part.scale.y;
+    shape[2] = node[2] * part.scale.z;
+    shape[3] = node[3];
+    return shape;
 }
 /// Each part's model-space matrices for `pose` (one entry per part) into `out`.
 void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices>& out);
