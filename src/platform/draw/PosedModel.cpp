@@ -88,7 +88,8 @@ void PosedModel::draw(const std::vector<Layer>& layers, const std::vector<char>&
 void PosedModel::pose(const std::vector<Layer>& layers) {
     const Model& model = *model_;
     auto sameClip = [](const Layer& a, const Layer& b) { return a.clip == b.clip; };
-    const bool replan = !posed_ || !std::equal(layers.begin(), layers.end(), layers_.begin(), layers_.end(), sameClip);
+    const bool replan =
+        !posed_ || !std::equal(layers.begin(), layers.end(), layers_.begin(), layers_.end(), sameClip);
     if (replan) {
         plan(layers);
     } else {
@@ -100,7 +101,8 @@ void PosedModel::pose(const std::vector<Layer>& layers) {
     // from the last full pose. The same products as `poseMatrices`, so the same bits.
     auto posePart = [&](std::size_t i) {
         const int parent = model.parts[i].parent;
-        nodes_[i] = nodeMatrix(localMatrix(pose_[i]), parent < 0 ? nullptr : &nodes_[static_cast<std::size_t>(parent)]);
+        nodes_[i] = nodeMatrix(localMatrix(pose_[i]),
+                               parent < 0 ? nullptr : &nodes_[static_cast<std::size_t>(parent)]);
     };
     if (replan) {
         nodes_.resize(model.parts.size());
@@ -118,7 +120,8 @@ void PosedModel::plan(const std::vector<Layer>& layers) {
     for (const Layer& layer : layers)
         if (layer.clip)
             for (const PartTrack& track : layer.clip->tracks)
-                if (!track.position.empty() || !track.rotation.empty()) animates_[static_cast<std::size_t>(track.part)] = 1;
+                if (!track.position.empty() || !track.rotation.empty())
+                    animates_[static_cast<std::size_t>(track.part)] = 1;
     animated_.clear();
     moving_.clear();
     // A part moves when a clip animates it or its parent moves; parents come first.
@@ -135,7 +138,7 @@ void PosedModel::plan(const std::vector<Layer>& layers) {
 
 void PosedModel::place(std::vector<MeshItem>& out, bool measure) {
     const std::size_t needed = out.size() + drawn_.size();
-    // Grown by doubling, as `push_back` would: a list filled model by model is copied a few times, not once per model.
+    // Grown by doubling, as `push_back` would: a list filled model by model is not copied once per model.
     if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const int i : drawn_) {

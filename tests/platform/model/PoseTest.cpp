@@ -141,8 +141,8 @@ TEST_F(PoseTest, ApplyingASecondClipChangesOnlyTheChannelsItAnimates) {
 TEST_F(PoseTest, SamplingWithAKeptCursorMatchesAFreshSearchBitForBit) {
     for (const char* name : {"swing", "lift", "spin"}) {
         ClipCursor cursor;
-        const float times[] = {0.0f, 0.01f, 0.02f, 0.25f, 0.25f, 0.26f, 0.6f, 0.99f, 1.0f, 1.01f, 1.3f, 0.1f,
-                               1.9f,  2.0f,  5.0f,  -1.0f, 0.5f,  0.51f, 1.49f, 1.5f, 1.51f, 0.0f};
+        const float times[] = {0.0f, 0.01f, 0.02f, 0.25f, 0.25f, 0.26f, 0.6f,  0.99f, 1.0f, 1.01f, 1.3f,
+                               0.1f, 1.9f,  2.0f,  5.0f,  -1.0f, 0.5f,  0.51f, 1.49f, 1.5f, 1.51f, 0.0f};
         for (const float t : times) {
             Pose fresh = restPose(model_);
             applyClip(model_, clip(name), t, fresh);
