@@ -53,8 +53,14 @@ class PosedModel {
     const Bounds& bounds() const { return bounds_; }
 
   private:
-    /// Appends the mesh items of the drawn parts placed by `toWorld_` to `out`.
-    void place(std::vector<MeshItem>& out) const;
+    /// Works out `nodes_` for `layers`: afresh when the clips differ from those of the last
+    /// pose, else only the parts those clips move.
+    void pose(const std::vector<Layer>& layers);
+    /// Finds the parts that the clips of `layers` move, and starts the pose over at rest.
+    void plan(const std::vector<Layer>& layers);
+    /// Appends the mesh items of the drawn parts placed by `toWorld_` to `out`; with `measure`,
+    /// sets `bounds_` round them too.
+    void place(std::vector<MeshItem>& out, bool measure);
 
     struct Child {
         const Object* object = nullptr;
@@ -72,14 +78,22 @@ class PosedModel {
     const Model* model_ = nullptr;
     Pose rest_;
     Pose pose_;
-    std::vector<PartMatrices> matrices_;
-    std::vector<Layer> layers_;    // what posed `matrices_`
+    std::vector<Mat4> nodes_;  // each part's frame in model space, as `PartMatrices::node`
+    // What the clips of `layers_` move: the parts their tracks animate (one flag per part, and
+    // as a list), and those with everything below them (a flag per part, and as a list, parents
+    // first).
+    std::vector<char> animates_;
+    std::vector<int> animated_;
+    std::vector<char> moves_;
+    std::vector<int> moving_;
+    std::vector<ClipCursor> cursors_;  // one per layer, kept while its clip stays
+    std::vector<Layer> layers_;    // what posed `nodes_`
     std::vector<char> visible_;    // what chose `drawn_`
     std::vector<int> drawn_;       // the shaped, visible parts, in part order
     Mat4 toWorld_{1.0f};           // the placement of the last draw
     std::vector<MeshItem> items_;  // the drawn parts in the world
     Bounds bounds_;
-    bool posed_ = false;  // `matrices_` and `drawn_` hold for `layers_` and `visible_`
+    bool posed_ = false;  // `nodes_` and `drawn_` hold for `layers_` and `visible_`
     bool placed_ = false;  // `items_` hold for `toWorld_` and the pose
     std::vector<Named> clips_;
     std::vector<Child> children_;

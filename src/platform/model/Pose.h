@@ -5,6 +5,7 @@
 // the first key the first value holds, after the last key the last. A looping clip wraps its time
 // at its length, any other clip holds its last pose. Parts a clip does not animate keep their rest
 // pose (`samplePose`) or whatever the pose already held (`applyClip`, for layering, e.g. wings).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,16 @@ void samplePose(const Model& model, const Clip& clip, float seconds, Pose& out);
 bool samplePose(const Model& model, std::string_view clipName, float seconds, Pose& out);
 /// Lays the channels that `clip` animates over `pose`, blended by `weight` 0..1; other channels stay.
 void applyClip(const Model& model, const Clip& clip, float seconds, Pose& pose, float weight = 1.0f);
+
+/// Where the last sampling of one clip found its keys: per track, the index of the first position
+/// key and of the first rotation key after the time sampled. A clip played on samples the same
+/// keys or the next ones, which are tried before any search.
+struct ClipCursor {
+    std::vector<std::uint32_t> keys;  ///< two per track, in track order; sized by the first use
+};
+/// As `applyClip` at full weight, with the same result, starting each key search where `cursor`
+/// (kept with this clip between calls) says the last one ended.
+void applyClip(const Model& model, const Clip& clip, float seconds, Pose& pose, ClipCursor& cursor);
 /// `a * b` for two placements (matrices whose last row is 0 0 0 1): the terms that are always 0
 /// are left out, so the result is the same for a quarter less work.
 inline Mat4 placementProduct(const Mat4& a, const Mat4& b) {
@@ -56,6 +67,27 @@ inline Mat4 placementProduct(const Mat4& a, const Mat4& b) {
     r[2] = a[0] * b[2][0] + a[1] * b[2][1] + a[2] * b[2][2];
     r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
     return r;
+}
+/// A part's local matrix in `p`: its rotation, with its position as the last column (the
+/// translation times the rotation).
+inline Mat4 localMatrix(const PartPose& p) {
+    Mat4 local = glm::mat4_cast(p.rotation);
+    local[3] = Vec4(p.position, 1.0f);
+    return local;
+}
+/// The frame of a part (where its children hang) from its local matrix and its parent's frame
+/// (null for a root).
+inline Mat4 nodeMatrix(const Mat4& local, const Mat4* parentNode) {
+    return parentNode ? placementProduct(*parentNode, local) : local;
+}
+/// The unit primitive of `part` to model space, from the part's frame `node`: its size included.
+inline Mat4 shapeMatrix(const ModelPart& part, const Mat4& node) {
+    Mat4 shape;
+    shape[0] = node[0] * part.scale.x;
+    shape[1] = node[1] * part.scale.y;
+    shape[2] = node[2] * part.scale.z;
+    shape[3] = node[3];
+    return shape;
 }
 /// Each part's model-space matrices for `pose` (one entry per part) into `out`.
 void poseMatrices(const Model& model, const Pose& pose, std::vector<PartMatrices>& out);

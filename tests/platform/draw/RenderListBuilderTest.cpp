@@ -384,7 +384,8 @@ class ModelDrawTest : public test::WorldFixture {
   ],
   "clips": [
     {"name": "lift", "length": 1, "loop": false, "tracks": {"Body": {"position": [[0, [0, 1, 0]], [1, [0, 3, 0]]]}}},
-    {"name": "flap", "length": 1, "loop": true, "tracks": {"Wings": {"position": [[0, [0, 5, 0]], [1, [0, 5, 0]]]}}}
+    {"name": "flap", "length": 1, "loop": true, "tracks": {"Wings": {"position": [[0, [0, 5, 0]], [1, [0, 5, 0]]]}}},
+    {"name": "tilt", "length": 1, "loop": true, "tracks": {"Root": {"rotation": [[0, [0, 0, 0]], [0.5, [0, 0, 40]], [1, [0, 0, 0]]]}}}
   ]
 })";
         builder = std::make_unique<RenderListBuilder>(models);
@@ -472,7 +473,7 @@ TEST_F(ModelDrawTest, KeptPartsMatchAPoseWorkedOutAfreshThroughEveryChange) {
     r.model = "blob";
     auto& lift = player(o, {{"lift", 1.0f, false}});
     Object& wings = world.createObject("Wings", &o);
-    auto& flap = player(wings, {{"flap", 1.0f, true}});
+    auto& flap = player(wings, {{"flap", 1.0f, true}, {"tilt", 1.0f, true}});
     wings.setActive(false);
 
     // What the renderer must give: each shaped part shown, posed by the clips that play now.
@@ -482,7 +483,7 @@ TEST_F(ModelDrawTest, KeptPartsMatchAPoseWorkedOutAfreshThroughEveryChange) {
         // An ended clip holds its last pose; a model without the clip rests.
         const Clip* lifted = m.findClip("lift");
         if (lifted && (!lift.current().empty() || lift.time() > 0.0f)) applyClip(m, *lifted, lift.time(), pose);
-        const Clip* flapped = m.findClip("flap");
+        const Clip* flapped = m.findClip(flap.current());
         if (flapped && wings.activeInHierarchy() && !flap.current().empty())
             applyClip(m, *flapped, flap.time(), pose);
         std::vector<Mat4> node(m.parts.size());
@@ -523,6 +524,12 @@ TEST_F(ModelDrawTest, KeptPartsMatchAPoseWorkedOutAfreshThroughEveryChange) {
          }},
         {"the clip ends in its last pose", [&] { lift.advance(2.0f); }},
         {"nothing changed", [] {}},
+        {"the wings' clip stops and they rest", [&] { flap.stop("flap"); }},
+        {"a clip of the root moves every part", [&] { flap.play("tilt"); flap.advance(0.2f); }},
+        {"its time goes on", [&] { flap.advance(0.2f); }},
+        {"past a key", [&] { flap.advance(0.3f); }},
+        {"round the loop's end", [&] { flap.advance(0.4f); }},
+        {"the wings' own clip again", [&] { flap.play("flap"); }},
         {"another model", [&] { r.model = "pole"; }},
         {"back to the first", [&] { r.model = "blob"; }},
     };

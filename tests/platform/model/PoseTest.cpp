@@ -136,6 +136,26 @@ TEST_F(PoseTest, ApplyingASecondClipChangesOnlyTheChannelsItAnimates) {
     expectNear(none[hand_].position, {0, -1, 0});
 }
 
+// A clip sampled with a kept cursor gives the bits of a fresh search at every time: played on in
+// small and large steps, on a key, wrapping round, backwards, and before and after every key.
+TEST_F(PoseTest, SamplingWithAKeptCursorMatchesAFreshSearchBitForBit) {
+    for (const char* name : {"swing", "lift", "spin"}) {
+        ClipCursor cursor;
+        const float times[] = {0.0f, 0.01f, 0.02f, 0.25f, 0.25f, 0.26f, 0.6f,  0.99f, 1.0f, 1.01f, 1.3f,
+                               0.1f, 1.9f,  2.0f,  5.0f,  -1.0f, 0.5f,  0.51f, 1.49f, 1.5f, 1.51f, 0.0f};
+        for (const float t : times) {
+            Pose fresh = restPose(model_);
+            applyClip(model_, clip(name), t, fresh);
+            Pose kept = restPose(model_);
+            applyClip(model_, clip(name), t, kept, cursor);
+            for (std::size_t i = 0; i < fresh.size(); ++i) {
+                EXPECT_EQ(kept[i].position, fresh[i].position) << name << " at " << t << ", part " << i;
+                EXPECT_EQ(kept[i].rotation, fresh[i].rotation) << name << " at " << t << ", part " << i;
+            }
+        }
+    }
+}
+
 TEST_F(PoseTest, ChildrenHangInTheUnscaledFrameOfTheirParent) {
     std::vector<PartMatrices> m;
     poseMatrices(model_, restPose(model_), m);
