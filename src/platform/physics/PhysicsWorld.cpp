@@ -4,10 +4,12 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CandidateGrid.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MoverSolver.h"
 #include "platform/physics/NullBroadphase.h"
@@ -215,16 +217,6 @@ bool layersMeet(const ColliderRecord& a, const ColliderRecord& b) {
     return (layerBit(a.layer) & b.mask) != 0 && (layerBit(b.layer) & a.mask) != 0 && phys::mayTouch(a, b);
 }
 
-/// Collects the Bullet objects whose bounds meet a box.
-struct BoundsCallback : btBroadphaseAabbCallback {
-    explicit BoundsCallback(std::vector<const btCollisionObject*>& found) : found_(found) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found_;
-};
-
 /// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
 void applySweep(BodyRecord& b) {
     if (!b.continuousCollision) {
@@ -266,6 +258,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(sett
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     contacts_ = std::make_unique<phys::ContactTracker>();
+    candidates_ = std::make_unique<phys::CandidateGrid>();
 
     shapelessDispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     shapelessBroadphase_ = std::make_unique<phys::NullBroadphase>();
@@ -381,7 +374,26 @@ void PhysicsWorld::touchSmallTriggers() {
     };
 
     std::uint32_t smallLayers = 0;
-    for (const BodyRecord* t : small_) smallLayers |= layerBit(t->collider.layer);
+    std::uint32_t smallMasks = 0;
+    for (const BodyRecord* t : small_) {
+        smallLayers |= layerBit(t->collider.layer);
+        smallMasks |= t->collider.mask;
+    }
+    // Only what some small trigger may meet goes into the grid, with the bounds the broadphase's
+    // trees hold for it, so each finds what a test of those trees would and no more.
+    phys::CandidateGrid& grid = *candidates_;
+    grid.clear();
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* object = objects[i];
+        const ColliderRecord* other = recordOf(object);
+        if (!other || (layerBit(other->layer) & smallMasks) == 0 || (other->mask & smallLayers) == 0) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        grid.add(object, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs());
+    }
+    grid.build();
+
     bool smallMeetSmall = false;
     for (const BodyRecord* t : small_) {
         smallMeetSmall = smallMeetSmall || (t->collider.mask & smallLayers) != 0;
@@ -391,17 +403,15 @@ void PhysicsWorld::touchSmallTriggers() {
         const float radius = sphere.getRadius();
         const float own = threshold(sphere);
         const btScalar reach = radius + std::max(own, gContactBreakingThreshold);
-        candidates_.clear();
-        BoundsCallback found(candidates_);
-        broadphase_->aabbTest(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach), found);
-        for (const btCollisionObject* object : candidates_) {
-            const ColliderRecord* other = recordOf(object);
-            if (!other || !layersMeet(t->collider, *other)) continue;
-            const btCollisionShape& shape = *object->getCollisionShape();
-            const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
-            // The other shape's threshold only matters for the few that come near.
-            if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
-        }
+        grid.query(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach),
+                   [&](const btCollisionObject* object) {
+                       const ColliderRecord* other = recordOf(object);
+                       if (!layersMeet(t->collider, *other)) return;
+                       const btCollisionShape& shape = *object->getCollisionShape();
+                       const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
+                       // The other shape's threshold only matters for the few that come near.
+                       if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
+                   });
     }
     if (!smallMeetSmall) return;
 
@@ -640,7 +650,8 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     const btTransform t = bodyTransform(position, glm::normalize(rotation), b.centreOfMass);
     r.setWorldTransform(t);
     r.setInterpolationWorldTransform(t);
-    r.updateInertiaTensor();
+    // Only a dynamic body turns under forces; the others' world inertia stays zero however they turn.
+    if (isDynamic(b)) r.updateInertiaTensor();
     if (!b.inWorld) return;
     // Only the scene's world has a broadphase to keep up to date.
     if (b.place == BodyPlace::Scene) {

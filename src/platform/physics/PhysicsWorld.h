@@ -30,6 +30,7 @@ class ContactTracker;
 struct Crossing;
 struct Touch;
 class StepDispatcher;
+class CandidateGrid;
 }  // namespace phys
 
 /// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
@@ -262,7 +263,7 @@ private:
     // measures them itself each step.
     std::vector<phys::BodyRecord*> small_;
     std::vector<phys::BodyRecord*> smallByX_;
-    std::vector<const btCollisionObject*> candidates_;
+    std::unique_ptr<phys::CandidateGrid> candidates_;  ///< what the small triggers may meet, each step
     std::vector<phys::Touch> touches_;
 
     phys::SlotPool<phys::BodyRecord> bodies_;
