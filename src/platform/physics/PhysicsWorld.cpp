@@ -415,26 +415,31 @@ void PhysicsWorld::touchSmallTriggers() {
     }
     if (!smallMeetSmall) return;
 
-    // Small triggers against each other: sorted along x, each meets those that start before it ends.
-    smallByX_.assign(small_.begin(), small_.end());
-    auto low = [](const BodyRecord* b) {
-        return b->rigid->getWorldTransform().getOrigin().x() - static_cast<const btSphereShape&>(*b->shape).getRadius();
-    };
-    std::sort(smallByX_.begin(), smallByX_.end(), [&](const BodyRecord* x, const BodyRecord* y) {
-        const float lx = low(x), ly = low(y);
-        return lx != ly ? lx < ly : x->collider.serial < y->collider.serial;
+    // Small triggers against each other: sorted along x, each meets those that start before it
+    // ends. Only those whose layers meet some small trigger's both ways take part.
+    smallByX_.clear();
+    for (BodyRecord* t : small_) {
+        const std::uint32_t bit = layerBit(t->collider.layer);
+        if ((t->collider.mask & smallLayers) == 0 || (bit & smallMasks) == 0) continue;
+        const auto& sphere = static_cast<const btSphereShape&>(*t->shape);
+        const float x = t->rigid->getWorldTransform().getOrigin().x();
+        smallByX_.push_back({x - sphere.getRadius(), x + sphere.getRadius() + threshold(sphere), bit, t->collider.mask,
+                             t->collider.serial, t});
+    }
+    std::sort(smallByX_.begin(), smallByX_.end(), [](const SmallSpan& x, const SmallSpan& y) {
+        return x.low != y.low ? x.low < y.low : x.serial < y.serial;
     });
     for (std::size_t i = 0; i < smallByX_.size(); ++i) {
-        const BodyRecord& a = *smallByX_[i];
-        const auto& sphere = static_cast<const btSphereShape&>(*a.shape);
-        const glm::vec3 centre = toGlm(a.rigid->getWorldTransform().getOrigin());
-        const float own = threshold(sphere);
-        const float high = centre.x + sphere.getRadius() + own;
-        for (std::size_t j = i + 1; j < smallByX_.size() && low(smallByX_[j]) <= high; ++j) {
-            const BodyRecord& b = *smallByX_[j];
-            if (!layersMeet(a.collider, b.collider)) continue;
-            const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.shape, b.rigid->getWorldTransform());
-            if (d && d->distance < own && d->distance < threshold(*b.shape)) touch(a, b.collider, *d);
+        const SmallSpan& a = smallByX_[i];
+        for (std::size_t j = i + 1; j < smallByX_.size() && smallByX_[j].low <= a.high; ++j) {
+            const SmallSpan& b = smallByX_[j];
+            if ((a.layerBit & b.mask) == 0 || (b.layerBit & a.mask) == 0) continue;
+            if (!layersMeet(a.body->collider, b.body->collider)) continue;
+            const auto& sphere = static_cast<const btSphereShape&>(*a.body->shape);
+            const glm::vec3 centre = toGlm(a.body->rigid->getWorldTransform().getOrigin());
+            const float own = threshold(sphere);
+            const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.body->shape, b.body->rigid->getWorldTransform());
+            if (d && d->distance < own && d->distance < threshold(*b.body->shape)) touch(*a.body, b.body->collider, *d);
         }
     }
 }
