@@ -33,8 +33,9 @@ void CandidateGrid::clear() {
     cells_.clear();
 }
 
-void CandidateGrid::add(const btCollisionObject* object, const btVector3& low, const btVector3& high) {
-    items_.push_back({object, low, high});
+void CandidateGrid::add(const btCollisionObject* object, const btVector3& low, const btVector3& high,
+                        std::uint32_t layerBits, std::uint32_t mask) {
+    items_.push_back({object, low, high, layerBits, mask});
 }
 
 void CandidateGrid::build() {

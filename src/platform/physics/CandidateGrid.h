@@ -17,14 +17,17 @@ class CandidateGrid {
 public:
     /// Forgets every object (keeps the memory).
     void clear();
-    /// Adds an object with its bounds (world units); `object` must outlive the next `clear`.
-    void add(const btCollisionObject* object, const btVector3& low, const btVector3& high);
+    /// Adds an object with its bounds (world units), on the layers of `layerBits` and meeting
+    /// those of `mask`; `object` must outlive the next `clear`.
+    void add(const btCollisionObject* object, const btVector3& low, const btVector3& high, std::uint32_t layerBits,
+             std::uint32_t mask);
     /// Sorts the added objects into their cells; call once after the last `add`.
     void build();
     /// Calls `found(object)` once for each added object whose bounds meet the box `low`..`high`
-    /// (edges touching count, as for the broadphase), in no particular order.
+    /// (edges touching count, as for the broadphase) and whose layers meet `layerBits` and `mask`
+    /// both ways, in no particular order.
     template <class Found>
-    void query(const btVector3& low, const btVector3& high, Found&& found);
+    void query(const btVector3& low, const btVector3& high, std::uint32_t layerBits, std::uint32_t mask, Found&& found);
 
     /// Width of a cell, world units.
     static constexpr float kCellSize = 4.0f;
@@ -36,6 +39,8 @@ private:
         const btCollisionObject* object = nullptr;
         btVector3 low;
         btVector3 high;
+        std::uint32_t layerBits = 0;
+        std::uint32_t mask = 0;
     };
     static constexpr std::uint32_t kBuckets = 4096;  // a power of two
     static int cellOf(float coordinate);
@@ -55,7 +60,11 @@ private:
 };
 
 template <class Found>
-void CandidateGrid::query(const btVector3& low, const btVector3& high, Found&& found) {
+void CandidateGrid::query(const btVector3& low, const btVector3& high, std::uint32_t layerBits, std::uint32_t mask,
+                          Found&& found) {
+    auto take = [&](const Item& item) {
+        if ((item.layerBits & mask) != 0 && (layerBits & item.mask) != 0 && meets(item, low, high)) found(item.object);
+    };
     if (++queries_ == 0) {
         // The counter wrapped: no item may look already seen.
         std::fill(seen_.begin(), seen_.end(), 0u);
@@ -63,12 +72,12 @@ void CandidateGrid::query(const btVector3& low, const btVector3& high, Found&& f
     }
     for (const std::uint32_t i : large_) {
         seen_[i] = queries_;
-        if (meets(items_[i], low, high)) found(items_[i].object);
+        take(items_[i]);
     }
     if (!bounded(low, high)) {
         // Endless or broken bounds: the cells cannot be named, so every item is looked at.
         for (std::uint32_t i = 0; i < items_.size(); ++i)
-            if (seen_[i] != queries_ && meets(items_[i], low, high)) found(items_[i].object);
+            if (seen_[i] != queries_) take(items_[i]);
         return;
     }
     const int x0 = cellOf(low.x()), x1 = cellOf(high.x());
@@ -80,7 +89,7 @@ void CandidateGrid::query(const btVector3& low, const btVector3& high, Found&& f
             const std::uint32_t i = cells_[k];
             if (seen_[i] == queries_) continue;
             seen_[i] = queries_;
-            if (meets(items_[i], low, high)) found(items_[i].object);
+            take(items_[i]);
         }
     };
     if (wide) {

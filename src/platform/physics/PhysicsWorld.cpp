@@ -390,7 +390,7 @@ void PhysicsWorld::touchSmallTriggers() {
         if (!other || (layerBit(other->layer) & smallMasks) == 0 || (other->mask & smallLayers) == 0) continue;
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
         if (!proxy || !proxy->leaf) continue;
-        grid.add(object, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs());
+        grid.add(object, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), layerBit(other->layer), other->mask);
     }
     grid.build();
 
@@ -404,9 +404,9 @@ void PhysicsWorld::touchSmallTriggers() {
         const float own = threshold(sphere);
         const btScalar reach = radius + std::max(own, gContactBreakingThreshold);
         grid.query(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach),
-                   [&](const btCollisionObject* object) {
+                   layerBit(t->collider.layer), t->collider.mask, [&](const btCollisionObject* object) {
                        const ColliderRecord* other = recordOf(object);
-                       if (!layersMeet(t->collider, *other)) return;
+                       if (!phys::mayTouch(t->collider, *other)) return;
                        const btCollisionShape& shape = *object->getCollisionShape();
                        const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
                        // The other shape's threshold only matters for the few that come near.

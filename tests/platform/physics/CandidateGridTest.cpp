@@ -1,9 +1,11 @@
 // The grid that small triggers find their neighbours in must find exactly the objects whose
-// bounds meet a box, as a test of the broadphase's trees would: no more, no fewer, each once.
+// bounds meet a box, as a test of the broadphase's trees would, among those whose layers meet the
+// asker's both ways: no more, no fewer, each once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -16,6 +18,8 @@ namespace {
 struct Bounds {
     btVector3 low;
     btVector3 high;
+    std::uint32_t layerBits = 1;
+    std::uint32_t mask = ~0u;
 };
 
 bool meets(const Bounds& a, const btVector3& low, const btVector3& high) {
@@ -24,25 +28,31 @@ bool meets(const Bounds& a, const btVector3& low, const btVector3& high) {
     return true;
 }
 
+bool layersMeet(const Bounds& a, std::uint32_t layerBits, std::uint32_t mask) {
+    return (a.layerBits & mask) != 0 && (layerBits & a.mask) != 0;
+}
+
 /// One Bullet object per box, each standing for its index.
 struct GridFixture {
     explicit GridFixture(const std::vector<Bounds>& boxes) : boxes(boxes), objects(boxes.size()) {
         grid.clear();
-        for (std::size_t i = 0; i < boxes.size(); ++i) grid.add(&objects[i], boxes[i].low, boxes[i].high);
+        for (std::size_t i = 0; i < boxes.size(); ++i) grid.add(&objects[i], boxes[i].low, boxes[i].high, boxes[i].layerBits, boxes[i].mask);
         grid.build();
     }
 
-    std::vector<std::size_t> found(const btVector3& low, const btVector3& high) {
+    std::vector<std::size_t> found(const btVector3& low, const btVector3& high, std::uint32_t layerBits = 1,
+                                   std::uint32_t mask = ~0u) {
         std::vector<std::size_t> hits;
-        grid.query(low, high, [&](const btCollisionObject* o) { hits.push_back(static_cast<std::size_t>(o - objects.data())); });
+        grid.query(low, high, layerBits, mask, [&](const btCollisionObject* o) { hits.push_back(static_cast<std::size_t>(o - objects.data())); });
         std::sort(hits.begin(), hits.end());
         return hits;
     }
 
-    std::vector<std::size_t> expected(const btVector3& low, const btVector3& high) const {
+    std::vector<std::size_t> expected(const btVector3& low, const btVector3& high, std::uint32_t layerBits,
+                                      std::uint32_t mask) const {
         std::vector<std::size_t> hits;
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (meets(boxes[i], low, high)) hits.push_back(i);
+            if (meets(boxes[i], low, high) && layersMeet(boxes[i], layerBits, mask)) hits.push_back(i);
         return hits;
     }
 
@@ -58,16 +68,22 @@ TEST(CandidateGridTest, FindsWhatABruteForceTestFindsEachOnce) {
     std::uniform_real_distribution<float> place(-120.0f, 120.0f);
     std::uniform_real_distribution<float> size(0.05f, 6.0f);
     std::vector<Bounds> boxes;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         boxes.push_back(around(btVector3(place(random), 0.3f * place(random), place(random)),
                                btVector3(size(random), size(random), size(random))));
+        // Three layers: the first meets everything, the second only the first, the third only itself.
+        boxes.back().layerBits = 1u << (i % 3);
+        boxes.back().mask = i % 3 == 0 ? ~0u : i % 3 == 1 ? 1u : 4u;
+    }
     boxes.push_back(around(btVector3(0, -0.5f, 0), btVector3(200, 0.5f, 200)));  // a ground over every cell
     GridFixture f(boxes);
     for (int q = 0; q < 400; ++q) {
         const float reach = q % 10 == 0 ? 30.0f : 0.3f;
         const Bounds probe = around(btVector3(place(random), 0.3f * place(random), place(random)),
                                     btVector3(reach, reach, reach));
-        EXPECT_EQ(f.found(probe.low, probe.high), f.expected(probe.low, probe.high)) << "query " << q;
+        const std::uint32_t bits = 1u << (q % 3), mask = q % 3 == 0 ? ~0u : q % 3 == 1 ? 1u : 4u;
+        EXPECT_EQ(f.found(probe.low, probe.high, bits, mask), f.expected(probe.low, probe.high, bits, mask))
+            << "query " << q;
     }
 }
 
@@ -102,13 +118,13 @@ TEST(CandidateGridTest, FarHugeAndBrokenBoundsNeitherCrashNorGoAstray) {
 TEST(CandidateGridTest, ABuildForgetsTheObjectsOfTheStepBefore) {
     std::vector<btCollisionObject> objects(2);
     phys::CandidateGrid grid;
-    grid.add(&objects[0], btVector3(0, 0, 0), btVector3(1, 1, 1));
+    grid.add(&objects[0], btVector3(0, 0, 0), btVector3(1, 1, 1), 1, ~0u);
     grid.build();
     grid.clear();
-    grid.add(&objects[1], btVector3(10, 0, 10), btVector3(11, 1, 11));
+    grid.add(&objects[1], btVector3(10, 0, 10), btVector3(11, 1, 11), 1, ~0u);
     grid.build();
     std::vector<const btCollisionObject*> hits;
-    grid.query(btVector3(-100, -100, -100), btVector3(100, 100, 100), [&](const btCollisionObject* o) { hits.push_back(o); });
+    grid.query(btVector3(-100, -100, -100), btVector3(100, 100, 100), 1, ~0u, [&](const btCollisionObject* o) { hits.push_back(o); });
     EXPECT_EQ(hits, (std::vector<const btCollisionObject*>{&objects[1]}));
 }
 
