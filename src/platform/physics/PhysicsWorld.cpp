@@ -4,10 +4,12 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CandidateGrid.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MoverSolver.h"
 #include "platform/physics/NullBroadphase.h"
@@ -216,16 +218,6 @@ bool layersMeet(const ColliderRecord& a, const ColliderRecord& b) {
     return (layerBit(a.layer) & b.mask) != 0 && (layerBit(b.layer) & a.mask) != 0 && phys::mayTouch(a, b);
 }
 
-/// Collects the Bullet objects whose bounds meet a box.
-struct BoundsCallback : btBroadphaseAabbCallback {
-    explicit BoundsCallback(std::vector<const btCollisionObject*>& found) : found_(found) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found_;
-};
-
 /// Fast bodies sweep a sphere that fits inside their smallest shape, so they do not pass solids.
 void applySweep(BodyRecord& b) {
     if (!b.continuousCollision) {
@@ -267,6 +259,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : gravity_(sett
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     contacts_ = std::make_unique<phys::ContactTracker>();
+    candidates_ = std::make_unique<phys::CandidateGrid>();
 
     shapelessDispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     shapelessBroadphase_ = std::make_unique<phys::NullBroadphase>();
@@ -382,7 +375,26 @@ void PhysicsWorld::touchSmallTriggers() {
     };
 
     std::uint32_t smallLayers = 0;
-    for (const BodyRecord* t : small_) smallLayers |= layerBit(t->collider.layer);
+    std::uint32_t smallMasks = 0;
+    for (const BodyRecord* t : small_) {
+        smallLayers |= layerBit(t->collider.layer);
+        smallMasks |= t->collider.mask;
+    }
+    // Only what some small trigger may meet goes into the grid, with the bounds the broadphase's
+    // trees hold for it, so each finds what a test of those trees would and no more.
+    phys::CandidateGrid& grid = *candidates_;
+    grid.clear();
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* object = objects[i];
+        const ColliderRecord* other = recordOf(object);
+        if (!other || (layerBit(other->layer) & smallMasks) == 0 || (other->mask & smallLayers) == 0) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        grid.add(object, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), layerBit(other->layer), other->mask);
+    }
+    grid.build();
+
     bool smallMeetSmall = false;
     for (const BodyRecord* t : small_) {
         smallMeetSmall = smallMeetSmall || (t->collider.mask & smallLayers) != 0;
@@ -392,40 +404,43 @@ void PhysicsWorld::touchSmallTriggers() {
         const float radius = sphere.getRadius();
         const float own = threshold(sphere);
         const btScalar reach = radius + std::max(own, gContactBreakingThreshold);
-        candidates_.clear();
-        BoundsCallback found(candidates_);
-        broadphase_->aabbTest(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach), found);
-        for (const btCollisionObject* object : candidates_) {
-            const ColliderRecord* other = recordOf(object);
-            if (!other || !layersMeet(t->collider, *other)) continue;
-            const btCollisionShape& shape = *object->getCollisionShape();
-            const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
-            // The other shape's threshold only matters for the few that come near.
-            if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
-        }
+        grid.query(origin - btVector3(reach, reach, reach), origin + btVector3(reach, reach, reach),
+                   layerBit(t->collider.layer), t->collider.mask, [&](const btCollisionObject* object) {
+                       const ColliderRecord* other = recordOf(object);
+                       if (!phys::mayTouch(t->collider, *other)) return;
+                       const btCollisionShape& shape = *object->getCollisionShape();
+                       const auto d = phys::sphereDistance(centre, radius, shape, object->getWorldTransform());
+                       // The other shape's threshold only matters for the few that come near.
+                       if (d && d->distance < own && d->distance < threshold(shape)) touch(*t, *other, *d);
+                   });
     }
     if (!smallMeetSmall) return;
 
-    // Small triggers against each other: sorted along x, each meets those that start before it ends.
-    smallByX_.assign(small_.begin(), small_.end());
-    auto low = [](const BodyRecord* b) {
-        return b->rigid->getWorldTransform().getOrigin().x() - static_cast<const btSphereShape&>(*b->shape).getRadius();
-    };
-    std::sort(smallByX_.begin(), smallByX_.end(), [&](const BodyRecord* x, const BodyRecord* y) {
-        const float lx = low(x), ly = low(y);
-        return lx != ly ? lx < ly : x->collider.serial < y->collider.serial;
+    // Small triggers against each other: sorted along x, each meets those that start before it
+    // ends. Only those whose layers meet some small trigger's both ways take part.
+    smallByX_.clear();
+    for (BodyRecord* t : small_) {
+        const std::uint32_t bit = layerBit(t->collider.layer);
+        if ((t->collider.mask & smallLayers) == 0 || (bit & smallMasks) == 0) continue;
+        const auto& sphere = static_cast<const btSphereShape&>(*t->shape);
+        const float x = t->rigid->getWorldTransform().getOrigin().x();
+        smallByX_.push_back({x - sphere.getRadius(), x + sphere.getRadius() + threshold(sphere), bit, t->collider.mask,
+                             t->collider.serial, t});
+    }
+    std::sort(smallByX_.begin(), smallByX_.end(), [](const SmallSpan& x, const SmallSpan& y) {
+        return x.low != y.low ? x.low < y.low : x.serial < y.serial;
     });
     for (std::size_t i = 0; i < smallByX_.size(); ++i) {
-        const BodyRecord& a = *smallByX_[i];
-        const auto& sphere = static_cast<const btSphereShape&>(*a.shape);
-        const glm::vec3 centre = toGlm(a.rigid->getWorldTransform().getOrigin());
-        const float own = threshold(sphere);
-        const float high = centre.x + sphere.getRadius() + own;
-        for (std::size_t j = i + 1; j < smallByX_.size() && low(smallByX_[j]) <= high; ++j) {
-            const BodyRecord& b = *smallByX_[j];
-            if (!layersMeet(a.collider, b.collider)) continue;
-            const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.shape, b.rigid->getWorldTransform());
-            if (d && d->distance < own && d->distance < threshold(*b.shape)) touch(a, b.collider, *d);
+        const SmallSpan& a = smallByX_[i];
+        for (std::size_t j = i + 1; j < smallByX_.size() && smallByX_[j].low <= a.high; ++j) {
+            const SmallSpan& b = smallByX_[j];
+            if ((a.layerBit & b.mask) == 0 || (b.layerBit & a.mask) == 0) continue;
+            if (!layersMeet(a.body->collider, b.body->collider)) continue;
+            const auto& sphere = static_cast<const btSphereShape&>(*a.body->shape);
+            const glm::vec3 centre = toGlm(a.body->rigid->getWorldTransform().getOrigin());
+            const float own = threshold(sphere);
+            const auto d = phys::sphereDistance(centre, sphere.getRadius(), *b.body->shape, b.body->rigid->getWorldTransform());
+            if (d && d->distance < own && d->distance < threshold(*b.body->shape)) touch(*a.body, b.body->collider, *d);
         }
     }
 }
@@ -639,7 +654,8 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     const btTransform t = bodyTransform(position, glm::normalize(rotation), b.centreOfMass);
     r.setWorldTransform(t);
     r.setInterpolationWorldTransform(t);
-    r.updateInertiaTensor();
+    // Only a dynamic body turns under forces; the others' world inertia stays zero however they turn.
+    if (isDynamic(b)) r.updateInertiaTensor();
     if (!b.inWorld) return;
     // Only the scene's world has a broadphase to keep up to date.
     if (b.place == BodyPlace::Scene) {

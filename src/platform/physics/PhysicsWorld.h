@@ -30,6 +30,7 @@ class ContactTracker;
 struct Crossing;
 struct Touch;
 class StepDispatcher;
+class CandidateGrid;
 }  // namespace phys
 
 /// A physics world; owns every body and mover in it. Handles of one world mean nothing to another.
@@ -261,8 +262,17 @@ private:
     // Kinematic trigger spheres (bullets, shells) stay out of Bullet's broadphase: the world
     // measures them itself each step.
     std::vector<phys::BodyRecord*> small_;
-    std::vector<phys::BodyRecord*> smallByX_;
-    std::vector<const btCollisionObject*> candidates_;
+    /// A small trigger as the sweep along x sees it, so that the sweep reads no body record.
+    struct SmallSpan {
+        float low = 0.0f;   ///< lowest x of its sphere
+        float high = 0.0f;  ///< highest x it may touch at, its breaking threshold included
+        std::uint32_t layerBit = 0;
+        std::uint32_t mask = 0;
+        std::uint64_t serial = 0;
+        phys::BodyRecord* body = nullptr;
+    };
+    std::vector<SmallSpan> smallByX_;
+    std::unique_ptr<phys::CandidateGrid> candidates_;  ///< what the small triggers may meet, each step
     std::vector<phys::Touch> touches_;
 
     phys::SlotPool<phys::BodyRecord> bodies_;

@@ -169,6 +169,31 @@ TEST(SmallTriggerTest, TwoSmallTriggersMeetOnlyWhenTheirLayersDo) {
     }
 }
 
+TEST(SmallTriggerTest, InACrowdOnlyPairsWhoseLayersMeetBothWaysTouch) {
+    // Six spheres over one another on three layers: layer 1 meets layer 2 both ways, layer 3
+    // lets in layer 1 while layer 1 shuts it out, and no layer meets its own.
+    struct Member {
+        std::uint32_t layer;
+        std::uint32_t mask;
+    };
+    const std::vector<Member> members{{1, layerBit(2) | layerBit(3)}, {2, layerBit(1)}, {3, layerBit(1)},
+                                      {1, layerBit(2) & ~layerBit(3)}, {2, layerBit(1)}, {3, 0}};
+    PhysicsWorld world;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        BodySettings s = shot(glm::vec3(0.01f * static_cast<float>(i), 1.0f, 0.0f), 0.3f, true);
+        s.user = 100 + i;
+        s.layer = members[i].layer;
+        s.mask = members[i].mask;
+        world.createBody(s);
+    }
+    world.step(kStep);
+    Trace trace;
+    note(world, 0, trace);
+    std::sort(trace.begin(), trace.end());
+    // 100 meets 101, 104 and 102 (whose mask lets layer 1 in); 103 meets 101 and 104 only.
+    EXPECT_EQ(trace, (Trace{"0:0:100-101", "0:0:100-102", "0:0:100-104", "0:0:101-103", "0:0:103-104"}));
+}
+
 TEST(SmallTriggerTest, QueriesFindSmallTriggersAsBefore) {
     PhysicsWorld world;
     BodySettings s = shot(glm::vec3(0.0f, 1.0f, 0.0f), 0.1f, true);
