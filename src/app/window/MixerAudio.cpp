@@ -80,25 +80,19 @@ bool loadMixer(std::string& error) {
     Mixer m;
     const char* missing = nullptr;
     auto bind = [&missing](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(library, name));
+        using Function = std::remove_reference_t<decltype(fn)>;
+        fn = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
         if (!fn) missing = name;
         return fn != nullptr;
     };
-    const bool bound =
-        bind(m.openAudio, "Mix_OpenAudio") &&
-        bind(m.allocateChannels, "Mix_AllocateChannels") &&
-        bind(m.masterVolume, "Mix_MasterVolume") &&
-        bind(m.loadWavRw, "Mix_LoadWAV_RW") &&
-        bind(m.haltChannel, "Mix_HaltChannel") &&
-        bind(m.freeChunk, "Mix_FreeChunk") &&
-        bind(m.closeAudio, "Mix_CloseAudio") &&
-        bind(m.playChannel, "Mix_PlayChannel") &&
-        bind(m.volume, "Mix_Volume") &&
-        bind(m.pause, "Mix_Pause") &&
-        bind(m.resume, "Mix_Resume") &&
-        bind(m.playing, "Mix_Playing") &&
-        bind(m.querySpec, "Mix_QuerySpec") &&
-        bind(m.registerEffect, "Mix_RegisterEffect");
+    const bool bound = bind(m.openAudio, "Mix_OpenAudio") &&
+                       bind(m.allocateChannels, "Mix_AllocateChannels") &&
+                       bind(m.masterVolume, "Mix_MasterVolume") && bind(m.loadWavRw, "Mix_LoadWAV_RW") &&
+                       bind(m.haltChannel, "Mix_HaltChannel") && bind(m.freeChunk, "Mix_FreeChunk") &&
+                       bind(m.closeAudio, "Mix_CloseAudio") && bind(m.playChannel, "Mix_PlayChannel") &&
+                       bind(m.volume, "Mix_Volume") && bind(m.pause, "Mix_Pause") &&
+                       bind(m.resume, "Mix_Resume") && bind(m.playing, "Mix_Playing") &&
+                       bind(m.querySpec, "Mix_QuerySpec") && bind(m.registerEffect, "Mix_RegisterEffect");
     if (!bound) {
         error = std::string("no sound library: ") + kMixerLibrary + " lacks " + missing;
         return false;
@@ -151,8 +145,10 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
             continue;
         }
         const auto bytes = readContentFile(file);
-        Mix_Chunk* chunk = bytes ? mixer.loadWavRw(SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1)
-                                 : nullptr;
+        Mix_Chunk* chunk =
+            bytes ? mixer.loadWavRw(
+                        SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1)
+                  : nullptr;
         if (!chunk) {
             std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(),
                          SDL_GetError());
@@ -175,9 +171,13 @@ int MixerAudio::channelOf(int voice) const {
     return it == voices_.end() ? -1 : static_cast<int>(it - voices_.begin());
 }
 
-int MixerAudio::play(const std::string& clip, bool loop, float volume) { return start(clip, loop, volume, true); }
+int MixerAudio::play(const std::string& clip, bool loop, float volume) {
+    return start(clip, loop, volume, true);
+}
 
-int MixerAudio::playThroughPause(const std::string& clip, float volume) { return start(clip, false, volume, false); }
+int MixerAudio::playThroughPause(const std::string& clip, float volume) {
+    return start(clip, false, volume, false);
+}
 
 int MixerAudio::start(const std::string& clip, bool loop, float volume, bool followsPause) {
     const auto it = chunks_.find(clip);
@@ -216,7 +216,8 @@ void rateEffect(int, void* stream, int bytes, void* state) {
     int channels = 2;
     mixer.querySpec(nullptr, nullptr, &channels);
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
-    static_cast<VoiceRate*>(state)->fill(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
+    static_cast<VoiceRate*>(state)->fill(static_cast<std::int16_t*>(stream),
+                                         static_cast<std::size_t>(bytes) / frameBytes);
 }
 
 }  // namespace
@@ -229,7 +230,8 @@ void MixerAudio::setRate(int voice, float rate) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (!sound || !mixer.querySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return;
+    if (!sound || !mixer.querySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0)
+        return;
     if (rates_[c]) {
         // Already on its own rate: the effect belongs to this voice (a new voice starts without).
         rates_[c]->setRate(rate);
@@ -237,7 +239,8 @@ void MixerAudio::setRate(int voice, float rate) {
     }
     if (rate == 1.0f) return;
     const std::size_t frames = sound->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(channels));
-    rates_[c] = std::make_unique<VoiceRate>(reinterpret_cast<const std::int16_t*>(sound->abuf), frames, channels);
+    rates_[c] =
+        std::make_unique<VoiceRate>(reinterpret_cast<const std::int16_t*>(sound->abuf), frames, channels);
     rates_[c]->setRate(rate);
     if (!mixer.registerEffect(channel, rateEffect, nullptr, rates_[c].get())) rates_[c].reset();
 }

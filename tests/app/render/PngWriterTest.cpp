@@ -38,7 +38,8 @@ std::vector<std::uint8_t> picture(int width, int height) {
 }
 
 TEST(PngWriterTest, FileHoldsEveryPixelTopRowFirstWithoutAlpha) {
-    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{97, 61}, std::pair{640, 360}}) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{3, 2}, std::pair{97, 61}, std::pair{640, 360}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const std::vector<std::uint8_t> rgba = picture(width, height);
         const std::string path = tempPng("png_round_trip_");
