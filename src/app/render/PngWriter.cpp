@@ -6,6 +6,9 @@ namespace mc::app {
 namespace {
 
 constexpr int kCompressionLevel = 5;  // the lightest that stb offers
+// Rows go unfiltered: trying the five filters on every row cost twice the deflate itself, and the
+// game's flat colours pack as small without them.
+constexpr int kRowFilter = 0;
 
 }  // namespace
 
@@ -28,9 +31,12 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     // A light deflate: the default's deep match search costs a tenth of a second for one
     // screen-sized picture and saves a few percent of the file.
     const int level = stbi_write_png_compression_level;
+    const int filter = stbi_write_force_png_filter;
     stbi_write_png_compression_level = kCompressionLevel;
+    stbi_write_force_png_filter = kRowFilter;
     const int ok = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
     stbi_write_png_compression_level = level;
+    stbi_write_force_png_filter = filter;
     stbi_flip_vertically_on_write(0);
     if (!ok) {
         error = path + ": cannot write the PNG file";

@@ -191,9 +191,12 @@ bool Renderer::saveScreenshot(const RenderList& list, int screenWidth, int scree
     assert(multiple >= 1 && "a screenshot is at least the screen's size");
     // Made for this picture alone: at four times a phone's screen it holds a hundred megabytes.
     RenderTarget target;
-    if (!target.resize(screenWidth * multiple, screenHeight * multiple, error)) {
-        error = path + ": " + error;
-        return false;
+    {
+        StartPhase phase("screenshot target");
+        if (!target.resize(screenWidth * multiple, screenHeight * multiple, error)) {
+            error = path + ": " + error;
+            return false;
+        }
     }
     {
         StartPhase phase("frame drawn");

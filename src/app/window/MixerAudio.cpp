@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,90 @@ namespace mc::app {
 namespace {
 
 constexpr int kChannels = 32;
+
+// SDL2_mixer's functions as this backend calls them. On the desktop the library, and the dozens of
+// codec and sound-server libraries under it, are opened with the sound device rather than at the
+// process's start: a screenshot or headless run never loads them, and the GL driver, loaded
+// before the sound, resolves its symbols among fewer libraries. The library stays open to the end.
+struct Mixer {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_MasterVolume) masterVolume = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_PlayChannel) playChannel = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_RegisterEffect) registerEffect = nullptr;
+};
+
+Mixer mixer;
+
+#if defined(__EMSCRIPTEN__)
+bool loadMixer(std::string&) {
+    Mixer& m = mixer;
+    m.openAudio = &Mix_OpenAudio;
+    m.allocateChannels = &Mix_AllocateChannels;
+    m.masterVolume = &Mix_MasterVolume;
+    m.loadWavRw = &Mix_LoadWAV_RW;
+    m.haltChannel = &Mix_HaltChannel;
+    m.freeChunk = &Mix_FreeChunk;
+    m.closeAudio = &Mix_CloseAudio;
+    m.playChannel = &Mix_PlayChannel;
+    m.volume = &Mix_Volume;
+    m.pause = &Mix_Pause;
+    m.resume = &Mix_Resume;
+    m.playing = &Mix_Playing;
+    m.querySpec = &Mix_QuerySpec;
+    m.registerEffect = &Mix_RegisterEffect;
+    return true;
+}
+#else
+#if defined(_WIN32)
+constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+bool loadMixer(std::string& error) {
+    static void* library = nullptr;
+    if (mixer.openAudio) return true;
+    if (!library) library = SDL_LoadObject(kMixerLibrary);
+    if (!library) {
+        error = std::string("no sound library: ") + SDL_GetError();
+        return false;
+    }
+    Mixer m;
+    const char* missing = nullptr;
+    auto bind = [&missing](auto& fn, const char* name) {
+        using Function = std::remove_reference_t<decltype(fn)>;
+        fn = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+        if (!fn) missing = name;
+        return fn != nullptr;
+    };
+    const bool bound = bind(m.openAudio, "Mix_OpenAudio") &&
+                       bind(m.allocateChannels, "Mix_AllocateChannels") &&
+                       bind(m.masterVolume, "Mix_MasterVolume") && bind(m.loadWavRw, "Mix_LoadWAV_RW") &&
+                       bind(m.haltChannel, "Mix_HaltChannel") && bind(m.freeChunk, "Mix_FreeChunk") &&
+                       bind(m.closeAudio, "Mix_CloseAudio") && bind(m.playChannel, "Mix_PlayChannel") &&
+                       bind(m.volume, "Mix_Volume") && bind(m.pause, "Mix_Pause") &&
+                       bind(m.resume, "Mix_Resume") && bind(m.playing, "Mix_Playing") &&
+                       bind(m.querySpec, "Mix_QuerySpec") && bind(m.registerEffect, "Mix_RegisterEffect");
+    if (!bound) {
+        error = std::string("no sound library: ") + kMixerLibrary + " lacks " + missing;
+        return false;
+    }
+    mixer = m;
+    return true;
+}
+#endif
 
 // A sound's file inside the sounds folder: its "file" entry, else NAME.wav. Paths that would
 // leave the folder are refused.
@@ -32,16 +117,17 @@ std::string soundFile(const std::filesystem::path& dir, const std::string& name,
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std::string& error) {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = std::string("no sound device: ") + Mix_GetError();
+    if (!loadMixer(error)) return nullptr;
+    if (mixer.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("no sound device: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<MixerAudio> a(new MixerAudio());
-    a->voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), -1);
+    a->voices_.assign(static_cast<std::size_t>(mixer.allocateChannels(kChannels)), -1);
     a->followsPause_.assign(a->voices_.size(), true);
     a->sounds_.assign(a->voices_.size(), nullptr);
     a->rates_.resize(a->voices_.size());
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    mixer.masterVolume(MIX_MAX_VOLUME);
 
     const std::filesystem::path dir = std::filesystem::path(contentDir) / "sounds";
     const std::string listPath = (dir / "sounds.json").string();
@@ -59,11 +145,13 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
             continue;
         }
         const auto bytes = readContentFile(file);
-        Mix_Chunk* chunk = bytes ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1)
-                                 : nullptr;
+        Mix_Chunk* chunk =
+            bytes ? mixer.loadWavRw(
+                        SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1)
+                  : nullptr;
         if (!chunk) {
             std::fprintf(stderr, "morphcity: %s: sound '%s': %s\n", listPath.c_str(), name.c_str(),
-                         Mix_GetError());
+                         SDL_GetError());
             continue;
         }
         a->chunks_.emplace(name, chunk);
@@ -72,9 +160,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const std::string& contentDir, std:
 }
 
 MixerAudio::~MixerAudio() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    mixer.haltChannel(-1);
+    for (auto& [name, chunk] : chunks_) mixer.freeChunk(chunk);
+    mixer.closeAudio();
 }
 
 int MixerAudio::channelOf(int voice) const {
@@ -83,21 +171,25 @@ int MixerAudio::channelOf(int voice) const {
     return it == voices_.end() ? -1 : static_cast<int>(it - voices_.begin());
 }
 
-int MixerAudio::play(const std::string& clip, bool loop, float volume) { return start(clip, loop, volume, true); }
+int MixerAudio::play(const std::string& clip, bool loop, float volume) {
+    return start(clip, loop, volume, true);
+}
 
-int MixerAudio::playThroughPause(const std::string& clip, float volume) { return start(clip, false, volume, false); }
+int MixerAudio::playThroughPause(const std::string& clip, float volume) {
+    return start(clip, false, volume, false);
+}
 
 int MixerAudio::start(const std::string& clip, bool loop, float volume, bool followsPause) {
     const auto it = chunks_.find(clip);
     if (it == chunks_.end()) return -1;
-    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    const int channel = mixer.playChannel(-1, it->second, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(voices_.size())) return -1;
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mixer.volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     followsPause_[static_cast<std::size_t>(channel)] = followsPause;
     // The mixer drops a channel's effects when its voice ends; a new voice starts without one.
     sounds_[static_cast<std::size_t>(channel)] = loop ? it->second : nullptr;
     rates_[static_cast<std::size_t>(channel)].reset();
-    if (suspended_ || (paused_ && followsPause)) Mix_Pause(channel);
+    if (suspended_ || (paused_ && followsPause)) mixer.pause(channel);
     const int voice = nextVoice_;
     nextVoice_ = (nextVoice_ + 1) & 0x3fffffff;  // ids stay positive; old ones are long gone by the wrap
     voices_[static_cast<std::size_t>(channel)] = voice;
@@ -107,14 +199,14 @@ int MixerAudio::start(const std::string& clip, bool loop, float volume, bool fol
 void MixerAudio::stop(int voice) {
     const int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);  // also drops the channel's effects
+    mixer.haltChannel(channel);  // also drops the channel's effects
     voices_[static_cast<std::size_t>(channel)] = -1;
     rates_[static_cast<std::size_t>(channel)].reset();
 }
 
 bool MixerAudio::isPlaying(int voice) const {
     const int channel = channelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mixer.playing(channel) != 0;
 }
 
 namespace {
@@ -122,9 +214,10 @@ namespace {
 // The mixer's effect callback: the channel's samples, replaced by the sound at its own rate.
 void rateEffect(int, void* stream, int bytes, void* state) {
     int channels = 2;
-    Mix_QuerySpec(nullptr, nullptr, &channels);
+    mixer.querySpec(nullptr, nullptr, &channels);
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
-    static_cast<VoiceRate*>(state)->fill(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
+    static_cast<VoiceRate*>(state)->fill(static_cast<std::int16_t*>(stream),
+                                         static_cast<std::size_t>(bytes) / frameBytes);
 }
 
 }  // namespace
@@ -137,7 +230,8 @@ void MixerAudio::setRate(int voice, float rate) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (!sound || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return;
+    if (!sound || !mixer.querySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0)
+        return;
     if (rates_[c]) {
         // Already on its own rate: the effect belongs to this voice (a new voice starts without).
         rates_[c]->setRate(rate);
@@ -145,9 +239,10 @@ void MixerAudio::setRate(int voice, float rate) {
     }
     if (rate == 1.0f) return;
     const std::size_t frames = sound->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(channels));
-    rates_[c] = std::make_unique<VoiceRate>(reinterpret_cast<const std::int16_t*>(sound->abuf), frames, channels);
+    rates_[c] =
+        std::make_unique<VoiceRate>(reinterpret_cast<const std::int16_t*>(sound->abuf), frames, channels);
     rates_[c]->setRate(rate);
-    if (!Mix_RegisterEffect(channel, rateEffect, nullptr, rates_[c].get())) rates_[c].reset();
+    if (!mixer.registerEffect(channel, rateEffect, nullptr, rates_[c].get())) rates_[c].reset();
 }
 
 void MixerAudio::setPaused(bool paused) {
@@ -162,7 +257,7 @@ void MixerAudio::setSuspended(bool suspended) {
 
 void MixerAudio::setMuted(bool muted) {
     muted_ = muted;
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    mixer.masterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void MixerAudio::applyPause() {
@@ -170,9 +265,9 @@ void MixerAudio::applyPause() {
     for (std::size_t c = 0; c < voices_.size(); ++c) {
         const int channel = static_cast<int>(c);
         if (suspended_ || (paused_ && followsPause_[c]))
-            Mix_Pause(channel);
+            mixer.pause(channel);
         else
-            Mix_Resume(channel);
+            mixer.resume(channel);
     }
 }
 
