@@ -14,10 +14,10 @@ void Behaviour::startSequence(std::string_view name) {
                      static_cast<int>(name.size()), name.data());
         return;
     }
-    stage().startSequence(*this, std::string(name), s->make(*this));
+    stage().startSequence(*this, s->name, s->make(*this));
 }
 
-void Behaviour::startSequence(Task task) { stage().startSequence(*this, std::string(), std::move(task)); }
+void Behaviour::startSequence(Task task) { stage().startSequence(*this, {}, std::move(task)); }
 
 void Behaviour::stopSequences(std::string_view name) { stage().stopSequences(*this, name); }
 

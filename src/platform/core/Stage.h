@@ -116,8 +116,9 @@ public:
     virtual void componentAdded(Object& o, Component& c) = 0;
     /// `c`'s own switch changed.
     virtual void componentEnabledChanged(Component& c) = 0;
-    /// Timed sequences and repeating calls of `b` (see `Behaviour`).
-    virtual void startSequence(Behaviour& b, std::string name, Task task) = 0;
+    /// Timed sequences and repeating calls of `b` (see `Behaviour`). `name` is the name its class
+    /// registered for the sequence (kept for the program's life, so it is held as a view) or empty.
+    virtual void startSequence(Behaviour& b, std::string_view name, Task task) = 0;
     virtual void stopSequences(Behaviour& b, std::string_view name) = 0;
     virtual void stopAllSequences(Behaviour& b) = 0;
     virtual void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) = 0;

@@ -57,6 +57,11 @@ void* allocateTaskFrame(std::size_t size) {
     return f;
 }
 
+void reserveTaskFrames() {
+    for (std::size_t c = 0; c < kClasses; ++c)
+        if (!freeFrames[c]) refill(c);
+}
+
 void freeTaskFrame(void* frame, std::size_t size) noexcept {
     const std::size_t c = classOf(size);
     if (c >= kClasses) {

@@ -10,5 +10,8 @@ namespace mc {
 void* allocateTaskFrame(std::size_t size);
 /// Gives back a block from `allocateTaskFrame` of the same `size`.
 void freeTaskFrame(void* frame, std::size_t size) noexcept;
+/// Gives every size's empty list on this thread a slab (about 256 KiB in all), so that the first
+/// sequence of each size in play allocates nothing; the world does it at its first frame.
+void reserveTaskFrames();
 
 }  // namespace mc

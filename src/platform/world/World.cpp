@@ -10,6 +10,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/StagedScene.h"
+#include "platform/core/TaskFrameAllocator.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
 
@@ -30,6 +31,9 @@ World::World(WorldParts p)
       analytics_(p.analytics),
       models_(p.models) {
     assert(store_ && host_ && ads_ && analytics_ && models_ && "the engine assembly hands every service in");
+    // Room for the sequences of a busy level, so that starting one in play allocates nothing.
+    sequences_.reserve(256);
+    sequenceNames_.reserve(256);
 }
 
 World::~World() {
@@ -65,6 +69,8 @@ UiSystem& World::ui() {
 void World::frame(float realSeconds) {
     assert(!inFrame_ && "World::frame is not reentrant");
     inFrame_ = true;
+    // On the thread that runs the frames, which need not be the one that made the world.
+    if (clock_.frame_ == 0) reserveTaskFrames();
     const float real = realSeconds > 0.0f ? std::min(realSeconds, Clock::kMaxFrameTime) : 0.0f;
     ++clock_.frame_;
     clock_.unscaledDeltaTime_ = real;
@@ -171,11 +177,11 @@ void World::runPendingStarts() {
                                                   : -std::numeric_limits<double>::infinity();
 }
 
-void World::startSequence(Behaviour& b, std::string name, Task task) {
+void World::startSequence(Behaviour& b, std::string_view name, Task task) {
     if (!task) return;
     if (!b.object().activeInHierarchy() || b.object().destroyPending()) return;
     sequences_.push_back(Sequence{&b, task.release()});
-    sequenceNames_.push_back(std::move(name));
+    sequenceNames_.push_back(name);
     ++b.sequenceCount_;
     resume(sequences_.size() - 1);
 }
@@ -223,7 +229,7 @@ void World::dropEndedSequences() {
         if (!sequences_[i].handle) continue;
         if (kept != i) {
             sequences_[kept] = sequences_[i];
-            sequenceNames_[kept] = std::move(sequenceNames_[i]);
+            sequenceNames_[kept] = sequenceNames_[i];
         }
         ++kept;
     }

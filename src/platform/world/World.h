@@ -138,7 +138,7 @@ public:
     void rootChanged(Object& o, bool isRoot) override;
     void componentAdded(Object& o, Component& c) override;
     void componentEnabledChanged(Component& c) override;
-    void startSequence(Behaviour& b, std::string name, Task task) override;
+    void startSequence(Behaviour& b, std::string_view name, Task task) override;
     void stopSequences(Behaviour& b, std::string_view name) override;
     void stopAllSequences(Behaviour& b) override;
     void addRepeating(Behaviour& b, std::string_view method, float firstDelay, float period) override;
@@ -221,7 +221,7 @@ private:
     std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Sequence> sequences_;  // by index: a resume may start more and move the list
-    std::vector<std::string> sequenceNames_;  // the name of each of sequences_
+    std::vector<std::string_view> sequenceNames_;  // the registered name of each of sequences_
     std::vector<Repeating> repeating_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;  // handles: a new object may reuse a removed one's address
