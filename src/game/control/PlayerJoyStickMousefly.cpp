@@ -1,7 +1,6 @@
 #include "game/control/PlayerJoyStickMousefly.h"
 
 #include "game/control/StickClips.h"
-#include "game/state/Vocabulary.h"
 #include "platform/anim/ClipPlayer.h"
 
 namespace mc::game {
@@ -21,9 +20,7 @@ void PlayerJoyStickMousefly::describe(ClassBuilder<PlayerJoyStickMousefly>& c) {
 
 void PlayerJoyStickMousefly::onStart() {
     takeKnob(need(player));
-    ClipPlayer& wings = part<ClipPlayer>(horsewings);
-    wings.setEnabled(true);
-    stickclips::keepSpeeds(&wings, {clips::wingswalk});
+    part<ClipPlayer>(horsewings).setEnabled(true);
     isrunning = false;
 }
 

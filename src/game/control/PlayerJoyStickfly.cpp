@@ -27,9 +27,7 @@ void PlayerJoyStickfly::describe(ClassBuilder<PlayerJoyStickfly>& c) {
 
 void PlayerJoyStickfly::onStart() {
     orao = false;
-    ClipPlayer& wings = part<ClipPlayer>(horsewings);
-    wings.setEnabled(true);
-    stickclips::keepSpeeds(&wings, {clips::wingswalk});
+    part<ClipPlayer>(horsewings).setEnabled(true);
     takeKnob(need(player));
 }
 

@@ -19,11 +19,6 @@ ClipPlayer& wingsOn(const Ref<Object>& horsewings) {
 
 }  // namespace
 
-void keepSpeeds(ClipPlayer* player, std::initializer_list<std::string_view> names) {
-    if (!player) return;
-    for (std::string_view name : names) player->setSpeed(name, player->speed(name));
-}
-
 void gunIdle(const Ref<Object>& gun, Vec3 start, const Ref<Object>& panthar) {
     Object& g = need(gun);
     g.setLocalPosition(start);

@@ -1,22 +1,11 @@
 #pragma once
 // The clips the robot's and the flying horse's joysticks share: the robot's gun poses with its
 // body clips, and the wing clips of the flying horse.
-#include <initializer_list>
-#include <string_view>
-
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
-namespace mc {
-class ClipPlayer;
-}
-
 namespace mc::game::stickclips {
-
-/// Gives each clip in `names` its speed setting on `player` now, at the speed it has, so that
-/// setting it in play (a first sprint, a first flight) allocates nothing; nothing for null.
-void keepSpeeds(ClipPlayer* player, std::initializer_list<std::string_view> names);
 
 /// Gun at `start` in its idle pose; "shootidle" on `panthar`.
 void gunIdle(const Ref<Object>& gun, Vec3 start, const Ref<Object>& panthar);

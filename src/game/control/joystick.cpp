@@ -1,6 +1,5 @@
 #include "game/control/joystick.h"
 
-#include "game/control/StickClips.h"
 #include "game/control/StickVariant.h"
 #include "game/control/joystickmouse.h"
 #include "game/frontend/MainmenuScript.h"
@@ -42,8 +41,6 @@ void joystick::onStart() {
     controller = body.get<CharacterMover>();
     AnimationClipsIdle = {"idle", "idle", "idle", "idle"};
     AnimationClipsWalk = {"walk", "run", "walk", "Jump"};
-    stickclips::keepSpeeds(player1 ? player1->get<ClipPlayer>() : nullptr, {clips::run});
-    stickclips::keepSpeeds(Unicorn.get(), {clips::wingswalk});
 }
 
 void joystick::onFixedUpdate() {

@@ -40,6 +40,8 @@ void ClipPlayer::onCreate() {
             std::fprintf(stderr, "morphcity: %s: %s\n", object().path().c_str(), m.error().describe().c_str());
         }
     }
+    // Every clip's speed has its place from the start, so that setting one in play allocates nothing.
+    for (const auto& c : clips) setSpeed(c.name, speed(c.name));
     if (!playOnStart.empty()) play(playOnStart);
 }
 
